@@ -1,0 +1,27 @@
+// Basic geometry of an external involute gear pair (GOST 16532-70): centre
+// distances, working pressure angle, shift coefficients, diameters, heights.
+#pragma once
+
+#include "gear_data.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace gear {
+
+// Copies the input into the store and computes the basic geometry there.
+// Aw = 0 means the shift coefficients are given; any other Aw is the centre
+// distance, from which the shift coefficients follow. Arithmetic faults end
+// it at the faulting step with the steps before kept.
+void CalcBasicGeometry(const TGearInput& input);
+
+// The tip and root diameters as the sections page shows them:
+// Da1, Da2, Df1, Df2, each with 3 decimals.
+std::array<std::string, 4> FormatTipRootDiameters();
+
+// Stores the two measuring diameters for the chordal thickness, pinion first;
+// a failing second text leaves the first stored.
+void SetMeasureDiameters(std::string_view dy1Text, std::string_view dy2Text);
+
+} // namespace gear

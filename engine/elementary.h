@@ -1,0 +1,31 @@
+// Angle conversion, guarded trigonometry and the inverse involute.
+// Pure functions of doubles; each rounds its result to double on return.
+#pragma once
+
+#include "faults.h"
+
+namespace gear {
+
+double DegToRad(double degrees);
+double RadToDeg(double radians);
+
+// tan x, or NoValue where the cosine (rounded to double) is exactly 0.
+double SafeTan(double x);
+// cot x, or NoValue where the sine is exactly 0 (x = 0, |x| >= 2^63).
+double SafeCot(double x);
+// arcsin x in [-pi/2, pi/2]; NoValue (always positive) for |x| > 1.
+double SafeArcSin(double x);
+// arccos x in [0, pi]; NoValue outside [-1, 1].
+double SafeArcCos(double x);
+
+// Most evaluations InvoluteInverse may spend before giving up; a target of
+// 10^5 needs about a million, anything typed by mistake far more.
+inline constexpr long InvoluteWorkLimit = 4'000'000;
+
+// The angle alpha (radians) whose involute tan(alpha) - alpha lies within 1e-7
+// of v, found by stepping upward from 0 with steps 0.1 ... 1e-7. Targets
+// beyond tan(1.5) - 1.5 are met on a later branch of the tangent. Past the
+// work limit it raises SearchLimitError naming `what`.
+double InvoluteInverse(double v, SearchQuantity what = SearchQuantity::WorkingPressureAngle);
+
+} // namespace gear

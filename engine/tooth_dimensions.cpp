@@ -1,0 +1,7 @@
+#include "tooth_dimensions.h"
+
+namespace gear {
+
+void CalcToothDimensions() {}
+
+} // namespace gear
