@@ -6,12 +6,12 @@
 
 namespace gear::tooth {
 
-void TransverseProfile(TGearResults& g);   // base circle, tip, constant chord
-void CommonNormal(TGearResults& g);        // spanned teeth, W, face widths
-void ChordalThickness(TGearResults& g);    // at the measuring diameters
+void TransverseProfile(TGearResults& g); // base circle, tip, constant chord
+void CommonNormal(TGearResults& g);      // spanned teeth, W, face widths
+void ChordalThickness(TGearResults& g);  // at the measuring diameters
 void DimensionOverRollers(TGearResults& g);
 void NormalToothThickness(TGearResults& g);
-void MeshingChecks(TGearResults& g);       // pitches, undercut, contact ratio
+void MeshingChecks(TGearResults& g); // pitches, undercut, contact ratio
 
 // Base helix angle of a helix angle beta (radians) on the store's rack:
 // sin(beta_b) = sin(beta) cos(alpha).

@@ -59,10 +59,10 @@ double RhoAtBoundaryPoint(const TGearResults& g, double d, double h, double x) {
 
 // Normal tooth thickness on the tip cylinder:
 // s_na = da ((pi/2 + 2 x tan(alpha)) / z + inv(alpha_t) - inv(alpha_a)) cos(beta_a).
-double TipThickness(const TGearResults& g, double da, double x, std::int32_t z,
-                    double invAlphaA, double betaA) {
-    return Store(da * (Div(ext::HalfPi + 2 * Ext(x) * SafeTan(g.Alpha), z) + g.InvAlphaT -
-                       invAlphaA) *
+double TipThickness(const TGearResults& g, double da, double x, std::int32_t z, double invAlphaA,
+                    double betaA) {
+    return Store(da *
+                 (Div(ext::HalfPi + 2 * Ext(x) * SafeTan(g.Alpha), z) + g.InvAlphaT - invAlphaA) *
                  Cos(betaA));
 }
 

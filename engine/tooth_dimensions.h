@@ -33,10 +33,12 @@ double SpannedTeethFromEstimate(double t, bool withinBase);
 // on the face at the base helix slope s = sin(beta_b); sets FaceWidthOk.
 void FaceWidthStep(double s, double w, double& b);
 
-// Most passes any one search of the tooth dimensions may take. The searches
-// that meet a sound gear pair take a few hundred at most; past these the data
-// cannot be measured this way and waiting would only freeze the window.
-inline constexpr long SpannedTeethWorkLimit = 200'000;
+// Most passes the spanned-teeth moves of one gear and the face-width step of
+// one face may take. A sound gear pair needs a handful; these bounds allow
+// millions and still end a hopeless search (a module that is not positive,
+// a profile angle of 90 degrees or more, a NoValue far off) within tens of
+// milliseconds, instead of freezing the window.
+inline constexpr long SpannedTeethWorkLimit = 2'000'000;
 inline constexpr long FaceWidthWorkLimit = 2'000'000;
 
 // Measuring roller diameters (mm), strictly ascending.

@@ -16,17 +16,35 @@ using ext::Pi;
 using ext::Sin;
 using ext::Store;
 
+namespace {
+
+// The parts of W and rho_w that do not change with the spanned-teeth number,
+// held in extended precision: a span moved tooth by tooth is then formed with
+// exactly the operations of CommonNormalLength, at a fraction of the cost.
+struct CommonNormalTerms {
+    Ext mCosAlpha, shift, involute, cosBetaB;
+
+    CommonNormalTerms(const TGearResults& g, double x, double z)
+        : mCosAlpha(g.M * Cos(g.Alpha)), shift(2 * Ext(x) * SafeTan(g.Alpha)),
+          involute(Ext(z) * g.InvAlphaT), cosBetaB(Cos(g.BetaB)) {}
+
+    double Length(double zw) const {
+        return Store(mCosAlpha * (Pi * (Ext(zw) - 0.5L) + shift + involute));
+    }
+    double Rho(double w) const { return Store(Div(0.5L * w, cosBetaB)); }
+};
+
+} // namespace
+
 double CommonNormalLength(double zw, double x, double z) {
-    const TGearResults& g = Gear;
-    return Store(g.M * Cos(g.Alpha) *
-                 (Pi * (Ext(zw) - 0.5L) + 2 * Ext(x) * SafeTan(g.Alpha) + Ext(z) * g.InvAlphaT));
+    return CommonNormalTerms(Gear, x, z).Length(zw);
 }
 
 double RhoAtCommonNormal(double w) { return Store(Div(0.5L * w, Cos(Gear.BetaB))); }
 
 double SpannedTeethFromEstimate(double t, bool withinBase) {
     const double below = std::floor(t);
-    const double fraction = t - below;  // exact for every double
+    const double fraction = t - below; // exact for every double
     double zw = below;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) zw = below + 1;
     // A circle on or inside the base circle gives no sound estimate.
@@ -53,8 +71,8 @@ namespace {
 // Profile angle on the circle d + 2 x m, where the common normal of a
 // shifted gear touches the flanks at the middle of the tooth height:
 // cos(alpha_x) = z cos(alpha_t) / (z + 2 x cos(beta)).
-void ProfileAngleAtShiftCircle(const TGearResults& g, std::int32_t z, double x,
-                               double& alphaX, Flag& withinBase) {
+void ProfileAngleAtShiftCircle(const TGearResults& g, std::int32_t z, double x, double& alphaX,
+                               Flag& withinBase) {
     const double c1 = Store(Div(Ext(z) * Cos(g.AlphaT), Ext(z) + 2 * Ext(x) * Cos(g.Beta)));
     alphaX = SafeArcCos(c1);
     withinBase = c1 >= 1.0;
@@ -75,18 +93,22 @@ double SpannedTeeth(const TGearResults& g, std::int32_t z, double x, double alph
 // while the lower point rho_p is not passed, then down while the tip is
 // reached. Each tooth moves rho_w by pi m cos(alpha) / (2 cos(beta_b)), which
 // for a module that is not positive or a profile angle of 90 degrees or more
-// never brings the points there: the work is bounded instead.
-void MoveSpanOntoActiveProfile(std::int32_t z, double x, double rhoP, double rhoA, double& zw,
-                               double& w, double& rhoW) {
+// never brings the points there, and from 2^53 teeth on the span no longer
+// moves at all: the work is bounded instead.
+void MoveSpanOntoActiveProfile(const TGearResults& g, std::int32_t z, double x, double rhoP,
+                               double rhoA, double& zw, double& w, double& rhoW) {
+    const CommonNormalTerms terms(g, x, z);
     long passes = 0;
     const auto move = [&](double by) {
         if (++passes > SpannedTeethWorkLimit) throw SearchLimitError(SearchQuantity::SpannedTeeth);
         zw = Store(zw + Ext(by));
-        w = CommonNormalLength(zw, x, z);
-        rhoW = RhoAtCommonNormal(w);
+        w = terms.Length(zw);
+        rhoW = terms.Rho(w);
     };
-    while (rhoP >= rhoW) move(1);
-    while (rhoW >= rhoA) move(-1);
+    while (rhoP >= rhoW)
+        move(1);
+    while (rhoW >= rhoA)
+        move(-1);
 }
 
 } // namespace
@@ -103,8 +125,8 @@ void CommonNormal(TGearResults& g) {
     g.RhoW1 = RhoAtCommonNormal(g.W1);
     g.RhoW2 = RhoAtCommonNormal(g.W2);
 
-    MoveSpanOntoActiveProfile(g.Z1, g.X1, g.RhoP1, g.RhoA1, g.Zw1, g.W1, g.RhoW1);
-    MoveSpanOntoActiveProfile(g.Z2, g.X2, g.RhoP2, g.RhoA2, g.Zw2, g.W2, g.RhoW2);
+    MoveSpanOntoActiveProfile(g, g.Z1, g.X1, g.RhoP1, g.RhoA1, g.Zw1, g.W1, g.RhoW1);
+    MoveSpanOntoActiveProfile(g, g.Z2, g.X2, g.RhoP2, g.RhoA2, g.Zw2, g.W2, g.RhoW2);
 
     if (g.Beta == 0.0) return;
     // A left-hand helix is measured like its mirror image: the slope of the
@@ -155,8 +177,7 @@ void ChordalThickness(TGearResults& g) {
 
     // Height from the tip to the chord, with the arc's rise over the chord.
     const auto chordHeight = [](double da, double dy, double psiYv, double betaY) {
-        return Store(0.5L * ((Ext(da) - dy) +
-                             Div(dy * (1 - Cos(psiYv)), Cos(betaY) * Cos(betaY))));
+        return Store(0.5L * ((Ext(da) - dy) + Div(dy * (1 - Cos(psiYv)), Cos(betaY) * Cos(betaY))));
     };
     g.Hay1 = chordHeight(g.Da1, g.Dy1, g.PsiYv1, g.BetaY1);
     g.Hay2 = chordHeight(g.Da2, g.Dy2, g.PsiYv2, g.BetaY2);

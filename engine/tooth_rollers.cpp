@@ -18,18 +18,18 @@ using ext::Sin;
 using ext::Store;
 
 const std::array<double, RollerDiameterCount> RollerDiameters = {
-    0.058,  0.115,  0.130,  0.144,  0.173,  0.183,  0.202,  0.204,   //
-    0.229,  0.231,  0.260,  0.262,  0.289,  0.306,  0.333,  0.346,   //
-    0.367,  0.404,  0.407,  0.433,  0.458,  0.462,  0.511,  0.524,   //
-    0.577,  0.611,  0.716,  0.722,  0.733,  0.754,  0.776,  0.795,   //
-    0.815,  0.866,  0.895,  0.917,  1.010,  1.023,  1.035,  1.048,   //
-    1.086,  1.128,  1.155,  1.193,  1.222,  1.302,  1.333,  1.432,   //
-    1.443,  1.467,  1.553,  1.591,  1.629,  1.732,  1.790,  1.833,   //
-    2.021,  2.045,  2.071,  2.095,  2.173,  2.309,  2.387,  2.444,   //
-    2.588,  2.598,  2.716,  2.846,  2.887,  2.933,  3.106,  3.175,   //
-    3.182,  3.259,  3.464,  3.579,  3.623,  3.666,  4.091,  4.141,   //
-    4.345,  4.406,  4.659,  4.773,  4.980,  5.176,  5.207,  5.431,   //
-    5.455,  5.727,  6.212,  6.518,  8.282,  8.690,  10.353, 10.650,  //
+    0.058,  0.115,  0.130,  0.144,  0.173,  0.183,  0.202,  0.204,  //
+    0.229,  0.231,  0.260,  0.262,  0.289,  0.306,  0.333,  0.346,  //
+    0.367,  0.404,  0.407,  0.433,  0.458,  0.462,  0.511,  0.524,  //
+    0.577,  0.611,  0.716,  0.722,  0.733,  0.754,  0.776,  0.795,  //
+    0.815,  0.866,  0.895,  0.917,  1.010,  1.023,  1.035,  1.048,  //
+    1.086,  1.128,  1.155,  1.193,  1.222,  1.302,  1.333,  1.432,  //
+    1.443,  1.467,  1.553,  1.591,  1.629,  1.732,  1.790,  1.833,  //
+    2.021,  2.045,  2.071,  2.095,  2.173,  2.309,  2.387,  2.444,  //
+    2.588,  2.598,  2.716,  2.846,  2.887,  2.933,  3.106,  3.175,  //
+    3.182,  3.259,  3.464,  3.579,  3.623,  3.666,  4.091,  4.141,  //
+    4.345,  4.406,  4.659,  4.773,  4.980,  5.176,  5.207,  5.431,  //
+    5.455,  5.727,  6.212,  6.518,  8.282,  8.690,  10.353, 10.650, //
     12.423, 13.133, 16.565, 17.362, 20.706, 21.863, 24.287, 26.231,
 };
 
@@ -47,8 +47,8 @@ double PickRollerDiameter() {
 
 double SolveRollerAuxAngle(double tanBetaD, double halfPitch) {
     const Ext tan2 = Ext(tanBetaD) * tanBetaD;
-    double a = 0.0;     // degrees
-    double step = 1.0;  // degrees
+    double a = 0.0;    // degrees
+    double step = 1.0; // degrees
     double e = Store(std::fabs(tan2 * Sin(halfPitch)));
     if (e == 0.0) return 0.0;
     // The search ends by itself: a pass either refines the step or moves a
@@ -110,9 +110,8 @@ void DimensionOverRollers(TGearResults& g) {
 
     // inv(alpha_D) = D / (z m cos(alpha)) + inv(alpha_t) - (pi/2 - 2 x tan(alpha)) / z
     const auto centreAngle = [&](std::int32_t z, double x) {
-        const double q1 =
-            Store(Div(g.RollerD, Ext(z) * g.M * Cos(g.Alpha)) + g.InvAlphaT -
-                  Div(ext::HalfPi - 2 * Ext(x) * SafeTan(g.Alpha), z));
+        const double q1 = Store(Div(g.RollerD, Ext(z) * g.M * Cos(g.Alpha)) + g.InvAlphaT -
+                                Div(ext::HalfPi - 2 * Ext(x) * SafeTan(g.Alpha), z));
         return InvoluteInverse(q1, SearchQuantity::RollerCentreAngle);
     };
     g.AlphaD1 = centreAngle(g.Z1, g.X1);

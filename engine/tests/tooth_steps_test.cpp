@@ -17,11 +17,18 @@ TEST(SpannedTeethFromEstimate, RoundsHalvesToTheEvenNeighbour) {
         double zw;
     };
     const Row rows[] = {
-        {2.722, false, 3},  // the worked spur pinion
-        {2.5, false, 2},    {3.5, false, 4},   {4.5, false, 4}, {-2.5, false, -2},
-        {2.4999999999999996, false, 2},        {2.5000000000000004, false, 3},
-        {2.5, true, 3},     // inside the base circle at least three teeth
-        {1.2, true, 3},     {-7.0, true, 3},   {4.5, true, 4},  {1.2, false, 1},
+        {2.722, false, 3}, // the worked spur pinion
+        {2.5, false, 2},
+        {3.5, false, 4},
+        {4.5, false, 4},
+        {-2.5, false, -2},
+        {2.4999999999999996, false, 2},
+        {2.5000000000000004, false, 3},
+        {2.5, true, 3}, // inside the base circle at least three teeth
+        {1.2, true, 3},
+        {-7.0, true, 3},
+        {4.5, true, 4},
+        {1.2, false, 1},
         {1e300, false, 1e300},
     };
     for (const Row& row : rows)
@@ -37,9 +44,9 @@ TEST_F(FaceWidthStepTest, RaisesInHalfMillimetresUntilTheNormalFits) {
         Flag ok;
     };
     const Row rows[] = {
-        {0.5, 10.2, 5.0, 5.5, 1},   // 10 < 10.2: one step
-        {0.5, 10.2, 5.1, 5.1, 1},   // 5.1 / 0.5 equals W: stays
-        {0.5, 10.2, 0.0, 5.5, 1},   // from nothing, eleven steps
+        {0.5, 10.2, 5.0, 5.5, 1}, // 10 < 10.2: one step
+        {0.5, 10.2, 5.1, 5.1, 1}, // 5.1 / 0.5 equals W: stays
+        {0.5, 10.2, 0.0, 5.5, 1}, // from nothing, eleven steps
         {0.25, 100.0, 30.0, 30.0, 1},
     };
     for (const Row& row : rows) {
@@ -83,9 +90,9 @@ TEST_F(RollerTest, PicksTheTableEntryNearestToOnePointSevenModules) {
         double m, d;
     };
     const Row rows[] = {
-        {0.01, 0.058}, {0.5, 0.866}, {1, 1.732},     {2, 3.464},     {3, 5.176},
-        {5, 8.690},    {14.8, 24.287}, {14.9, 26.231}, {15, 26.231}, {20, 26.231},
-        {-3, 0.058},   {0, 0.058},   {1e300, 26.231},
+        {0.01, 0.058}, {0.5, 0.866},   {1, 1.732},      {2, 3.464},   {3, 5.176},
+        {5, 8.690},    {14.8, 24.287}, {14.9, 26.231},  {15, 26.231}, {20, 26.231},
+        {-3, 0.058},   {0, 0.058},     {1e300, 26.231},
     };
     for (const Row& row : rows) {
         Gear.M = row.m;

@@ -45,7 +45,8 @@ inline void PrepareStore(const TGearInput& in, const std::string& dy1, const std
 // many decimals as `expected` shows.
 inline std::string Rounded(double value, const std::string& expected) {
     const auto point = expected.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(expected.size() - point - 1);
+    const int decimals =
+        point == std::string::npos ? 0 : static_cast<int>(expected.size() - point - 1);
     return FormatFixed(value, 15, decimals, '.');
 }
 
