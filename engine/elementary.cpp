@@ -14,15 +14,15 @@ double DegToRad(double degrees) { return ext::Store(static_cast<Ext>(degrees) * 
 double RadToDeg(double radians) { return ext::Store(static_cast<Ext>(radians) * 180 / ext::Pi); }
 
 double SafeTan(double x) {
-    const double c = static_cast<double>(ext::Cos(x));
-    if (c == 0.0) return NoValue;
-    return ext::Store(ext::Sin(x) / ext::Cos(x));
+    const Ext c = ext::Cos(x);
+    if (static_cast<double>(c) == 0.0) return NoValue;
+    return ext::Store(ext::Sin(x) / c);
 }
 
 double SafeCot(double x) {
-    const double s = static_cast<double>(ext::Sin(x));
-    if (s == 0.0) return NoValue;
-    return ext::Store(ext::Cos(x) / ext::Sin(x));
+    const Ext s = ext::Sin(x);
+    if (static_cast<double>(s) == 0.0) return NoValue;
+    return ext::Store(ext::Cos(x) / s);
 }
 
 double SafeArcSin(double x) {
@@ -41,6 +41,22 @@ double SafeArcCos(double x) {
     return ext::Store(ext::HalfPi - static_cast<Ext>(SafeArcSin(x)));
 }
 
+namespace {
+// True when a double-precision estimate proves that the point r lies below
+// the target by more than the tolerance, which is the only verdict of the
+// search that needs no exact value. The estimate differs from the extended
+// evaluation by a few units in the last place, far inside the margin, so
+// skipping the exact evaluation cannot change the path of the search; it
+// makes the common case (tens of thousands of tangent branches crossed in
+// steps of 0.1) about ten times faster.
+bool ClearlyBelow(double v, double r) {
+    if (std::fabs(r) >= 1e18) return false;
+    const double involute = std::tan(r) - r;
+    const double margin = 1e-7 + 1e-12 * (std::fabs(involute) + std::fabs(v) + std::fabs(r));
+    return v - involute > margin;
+}
+} // namespace
+
 double InvoluteInverse(double v, SearchQuantity what) {
     double r = 0.0;
     double lo = 0.0;
@@ -48,6 +64,10 @@ double InvoluteInverse(double v, SearchQuantity what) {
     for (long evaluations = 1;; ++evaluations) {
         if (evaluations > InvoluteWorkLimit) throw SearchLimitError(what);
         r = ext::Store(static_cast<Ext>(r) + h);
+        if (ClearlyBelow(v, r)) {
+            lo = r;
+            continue;
+        }
         const double involute = ext::Store(static_cast<Ext>(SafeTan(r)) - r);
         const double e = ext::Store(static_cast<Ext>(v) - involute);
         if (std::fabs(static_cast<Ext>(e)) <= 1e-7L) return r;
