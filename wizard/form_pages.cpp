@@ -45,6 +45,13 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     widget->setPalette(palette);
 }
 
+// A label in a type of its own, sized to its text in that type.
+QLabel* InType(QLabel* label, const QFont& font) {
+    label->setFont(font);
+    label->adjustSize();
+    return label;
+}
+
 QString VersionText() {
     return QStringLiteral("Версия: %1.%2%3").arg(VersionMajor).arg(VersionMinor).arg(VersionPatch);
 }
@@ -127,24 +134,23 @@ void TfMainForm::BuildAboutPage() {
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     rule->setGeometry(225, 75, 281, 2);
 
-    AddLabel(page, "Label4", 225, 90, VersionText())->setFont(VersionFont());
+    InType(AddLabel(page, "Label4", 225, 90, VersionText()), VersionFont());
     const char* lines[] = {"Расчет геометрии цилиндрических", "эвольвентных передач внешнего",
                            "зацепления. Разработка Brenvo."};
     int y = 125;
     for (const char* line : lines) {
         const QString lineName = QStringLiteral("LAbout%1").arg(y);
-        AddLabel(page, lineName.toLatin1().constData(), 225, y, QString::fromUtf8(line))
-            ->setFont(VersionFont());
+        InType(AddLabel(page, lineName.toLatin1().constData(), 225, y, QString::fromUtf8(line)),
+               VersionFont());
         y += 22;
     }
-    AddLabel(page, "LContactHead", 225, y + 6, QStringLiteral("Связь:"))->setFont(VersionFont());
+    InType(AddLabel(page, "LContactHead", 225, y + 6, QStringLiteral("Связь:")), VersionFont());
     QLabel* contact = AddLabel(page, "LContact", 290, y + 8, QStringLiteral("korvel@brenvo.example"));
     QFont contactFont = ReportFont();
     contactFont.setPixelSize(13);
     contactFont.setBold(true);
     contactFont.setUnderline(true);
-    contact->setFont(contactFont);
-    contact->adjustSize();
+    InType(contact, contactFont);
     Paint(contact, QPalette::WindowText, Navy);
     contact->setCursor(Qt::PointingHandCursor);
 }

@@ -66,7 +66,7 @@ QFont ReportFont() {
 }
 
 QString RegionalText(const char* pointText) {
-    return QString::fromLatin1(pointText).replace(QLatin1Char('.'),
+    return QString::fromUtf8(pointText).replace(QLatin1Char('.'),
                                                   QLatin1Char(gear::DecimalSeparator()));
 }
 
