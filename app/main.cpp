@@ -1,5 +1,12 @@
-// Program start. The window arrives with the wizard; until then the program
-// only proves that the engine links.
-#include "basic_geometry.h"
+// Program start: the application object, the wizard window, the event loop.
+// The program reads no command line; Qt takes its own options out of it.
+#include "main_form.h"
+#include "wizard_application.h"
 
-int main() { return 0; }
+int main(int argc, char** argv) {
+    korvel::WizardApplication app(argc, argv);
+    korvel::ApplySystemDecimalSeparator();
+    korvel::TfMainForm fMainForm;
+    fMainForm.show();
+    return app.exec();
+}

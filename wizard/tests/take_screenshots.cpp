@@ -1,0 +1,48 @@
+// Walks the wizard with its start values and saves a picture of each page:
+//   xvfb-run -a -s "-screen 0 800x600x24" wizard_screenshots docs/screenshots
+// Under a real X server (Xvfb) the pictures show the window as the user sees
+// it, fonts and all.
+#include "main_form.h"
+#include "wizard_application.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+void Save(QWidget& window, const QDir& folder, const QString& name) {
+    QTest::qWait(200);
+    QPixmap shot = window.screen()->grabWindow(window.winId());
+    if (shot.isNull() || shot.size() != window.size()) shot = window.grab();
+    shot.save(folder.filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    korvel::WizardApplication app(argc, argv);
+    korvel::ApplySystemDecimalSeparator();
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    korvel::TfMainForm window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return 1;
+    auto* next = window.findChild<QPushButton*>(QStringLiteral("bbNext"));
+    const char* pages[] = {"1-information", "2-gear-data", "3-rack-profile", "4-sections"};
+    for (const char* page : pages) {
+        Save(window, folder, QString::fromLatin1(page));
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+    // The sections page asks for a measuring diameter within the tooth
+    // height; the tip diameters qualify.
+    for (const char* gear : {"1", "2"}) {
+        auto* dy = window.findChild<QLineEdit*>(QStringLiteral("eDy") + QLatin1String(gear));
+        auto* da = window.findChild<QLineEdit*>(QStringLiteral("eDa") + QLatin1String(gear));
+        dy->setText(da->text());
+    }
+    QTest::mouseClick(next, Qt::LeftButton);
+    Save(window, folder, QStringLiteral("5-results"));
+    return 0;
+}

@@ -1,0 +1,89 @@
+#include "wizard_fixture.h"
+
+#include "messages.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace korvel::testing {
+
+BoxAnswerer::BoxAnswerer() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Answer);
+    timer_.start();
+}
+
+void BoxAnswerer::Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxes.append({box->icon(), box->text(), box->property(StoredTextProperty).toString(),
+                  static_cast<int>(box->buttons().size())});
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        ok->click();
+    else
+        box->reject();
+}
+
+void WizardFixture::StartWindow() {
+    form = std::make_unique<TfMainForm>();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    answerer = std::make_unique<BoxAnswerer>();
+}
+
+void WizardFixture::StopWindow() {
+    answerer.reset();
+    form.reset();
+}
+
+QString WizardFixture::Text(const char* name) const {
+    QWidget* widget = Find<QWidget>(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* box = qobject_cast<QComboBox*>(widget)) return box->currentText();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (auto* view = qobject_cast<QPlainTextEdit*>(widget)) return view->toPlainText();
+    qFatal("%s has no text", name);
+}
+
+void WizardFixture::Click(const char* name) {
+    auto* button = Find<QAbstractButton>(name);
+    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    const QPoint at = indicator ? QPoint(8, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void WizardFixture::Type(const char* name, const QString& text) {
+    QWidget* widget = Find<QWidget>(name);
+    auto* box = qobject_cast<QComboBox*>(widget);
+    QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(widget);
+    if (!edit) qFatal("%s takes no typing", name);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else // a key of a Cyrillic layout
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void WizardFixture::Arrow(const char* name, Qt::Key key) {
+    QTest::keyClick(Find<QComboBox>(name), key);
+}
+
+void WizardFixture::WalkTo(TfMainForm::Page page) {
+    while (Page() < page) {
+        const int before = Page();
+        if (before == TfMainForm::List3) {
+            Type("eDy1", Text("eDa1"));
+            Type("eDy2", Text("eDa2"));
+        }
+        Next();
+        if (Page() == before) qFatal("the wizard stays on page %d", before);
+    }
+}
+
+} // namespace korvel::testing

@@ -1,0 +1,88 @@
+// The window under test, driven through its controls as a user would, with
+// every message box answered and recorded.
+#pragma once
+
+#include "main_form.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <memory>
+
+namespace korvel::testing {
+
+// A message box as the user saw it.
+struct SeenBox {
+    QMessageBox::Icon icon;
+    QString text;         // as shown
+    QString stored;       // as the program keeps it
+    int buttons;          // number of buttons offered
+};
+
+// Presses OK on every modal message box that opens while it lives.
+class BoxAnswerer : public QObject {
+public:
+    BoxAnswerer();
+    QList<SeenBox> boxes;
+
+private:
+    void Answer();
+    QTimer timer_;
+};
+
+// A fresh window for every test, shown and active.
+class WizardFixture : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<TfMainForm> form;
+    std::unique_ptr<BoxAnswerer> answerer;
+
+    void StartWindow();
+    void StopWindow();
+
+    template <class W> W* Find(const char* name) const {
+        W* widget = form->findChild<W*>(QString::fromLatin1(name));
+        if (!widget) qFatal("no control named %s", name);
+        return widget;
+    }
+    QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
+    QString Text(const char* name) const;
+    int Page() const { return Find<QStackedWidget>("Notbok")->currentIndex(); }
+    const QList<SeenBox>& Boxes() const { return answerer->boxes; }
+
+    // Mouse click on a button: push buttons in the middle, check boxes and
+    // radio buttons on their indicator.
+    void Click(const char* name);
+    void Next() { Click("bbNext"); }
+    void Prior() { Click("bbPrior"); }
+    // Replaces the text of an edit by typing: select all, then the keys.
+    void Type(const char* name, const QString& text);
+    // Moves the selection of a drop-down box with the arrow keys.
+    void Arrow(const char* name, Qt::Key key);
+    // Walks forward from the start page to `page` with the values on screen;
+    // the measuring diameters are typed as the tip diameters.
+    void WalkTo(TfMainForm::Page page);
+};
+
+} // namespace korvel::testing
+
+// A test program with the application object of the program, so that the
+// general error report is the one under test.
+#define KORVEL_WIZARD_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char** argv) {                                                             \
+        korvel::WizardApplication app(argc, argv);                                               \
+        korvel::ApplySystemDecimalSeparator();                                                    \
+        TestClass test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                   \
+    }

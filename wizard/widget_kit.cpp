@@ -1,0 +1,147 @@
+#include "widget_kit.h"
+
+#include "number_text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace korvel {
+
+namespace {
+
+template <class W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Check boxes and radio buttons keep their left edge and vertical centre but
+// grow to the height their indicator needs in this style.
+void PlaceButton(QWidget* button, int x, int y, int width, int height) {
+    const int needed = std::max(height, button->sizeHint().height());
+    button->setGeometry(x, y - (needed - height) / 2, width, needed);
+}
+
+} // namespace
+
+QFont FormFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    return font;
+}
+
+QFont Bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+QFont VersionFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("DejaVu Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(16);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+QFont ReportFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(15);
+    return font;
+}
+
+QString RegionalText(const char* pointText) {
+    return QString::fromUtf8(pointText).replace(QLatin1Char('.'),
+                                                  QLatin1Char(gear::DecimalSeparator()));
+}
+
+void OnUserChange(QComboBox* box, QObject* context, std::function<void()> handler) {
+    QObject::connect(box, &QComboBox::activated, context, [handler](int) { handler(); });
+    // Connected after the box's own typing handler, so the selection is
+    // already settled when `handler` runs.
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context,
+                     [handler](const QString&) { handler(); });
+}
+
+QLabel* AddLabel(QWidget* parent, const char* name, int x, int y, const QString& text) {
+    auto* label = Named(new QLabel(text, parent), name);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* AddFormulaLabel(QWidget* parent, const char* name, int x, int y, int width,
+                        const QString& text) {
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setFont(Bold(parent->font()));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // A text wider than its place grows to the left: the "=" stays before
+    // the edit.
+    const int needed = std::max(width, label->sizeHint().width());
+    label->setGeometry(x + width - needed, y, needed, label->sizeHint().height());
+    return label;
+}
+
+QLineEdit* AddEdit(QWidget* parent, const char* name, int x, int y, int width, int height) {
+    auto* edit = Named(new QLineEdit(parent), name);
+    edit->setGeometry(x, y, width, height);
+    return edit;
+}
+
+QComboBox* AddCombo(QWidget* parent, const char* name, int x, int y, int width,
+                    const QStringList& items) {
+    auto* box = Named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->addItems(items);
+    box->setGeometry(x, y, width, 24);
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [box](const QString& text) {
+        const int cursor = box->lineEdit()->cursorPosition();
+        {
+            const QSignalBlocker quiet(box);
+            box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
+            box->setEditText(text);
+        }
+        box->lineEdit()->setCursorPosition(cursor);
+    });
+    return box;
+}
+
+QGroupBox* AddGroup(QWidget* parent, const char* name, int x, int y, int width, int height,
+                    const QString& title) {
+    auto* group = Named(new QGroupBox(title, parent), name);
+    group->setGeometry(x, y, width, height);
+    return group;
+}
+
+QCheckBox* AddCheck(QWidget* parent, const char* name, int x, int y, int width, int height,
+                    const QString& text) {
+    auto* check = Named(new QCheckBox(text, parent), name);
+    PlaceButton(check, x, y, width, height);
+    return check;
+}
+
+QRadioButton* AddRadio(QWidget* parent, const char* name, int x, int y, int width, int height,
+                       const QString& text) {
+    auto* radio = Named(new QRadioButton(text, parent), name);
+    PlaceButton(radio, x, y, width, height);
+    return radio;
+}
+
+} // namespace korvel

@@ -1,0 +1,37 @@
+#include "wizard_application.h"
+
+#include "messages.h"
+#include "number_text.h"
+#include "version.h"
+
+#include <QLocale>
+
+#include <exception>
+
+namespace korvel {
+
+WizardApplication::WizardApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Korvel"));
+    setApplicationVersion(QString::fromUtf8(FileVersion));
+    setOrganizationName(QStringLiteral("Brenvo"));
+}
+
+bool WizardApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowGeneralError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowGeneralError(QStringLiteral("Unknown error"));
+    }
+    return true;
+}
+
+void ApplySystemDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    char separator = '.';
+    if (point.size() == 1 && point.at(0).unicode() < 0x80) separator = point.at(0).toLatin1();
+    gear::SetDecimalSeparator(separator);
+}
+
+} // namespace korvel
