@@ -18,6 +18,26 @@ std::string ZeroText(int d, char separator) {
     if (d > 0) text += separator + std::string(static_cast<std::size_t>(d), '0');
     return text;
 }
+// True when rounding the kept digits up would write a number beyond the
+// largest double (1.7976931348623157e308 with three digits is 1.8E308), which
+// no text of ours may do: every text we write must read back. Such a value
+// keeps its digits truncated instead.
+bool RoundingUpLeavesDoubles(const std::string& kept, int lastWeight) {
+    if (kept.empty() || static_cast<int>(kept.size()) + lastWeight < 308) return false;
+    std::string up = kept;
+    int i = static_cast<int>(up.size()) - 1;
+    while (i >= 0 && up[static_cast<std::size_t>(i)] == '9') up[static_cast<std::size_t>(i--)] = '0';
+    if (i >= 0) {
+        ++up[static_cast<std::size_t>(i)];
+    } else {
+        up.insert(up.begin(), '1');
+    }
+    const std::string text = up + "e" + std::to_string(lastWeight);
+    double value = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    return res.ec == std::errc::result_out_of_range;
+}
+
 } // namespace
 
 void SetDecimalSeparator(char separator) { gSeparator = separator; }
@@ -41,7 +61,7 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     if (keep < 0) return ZeroText(d, separator);
     std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
     int lastWeight = exponent - keep + 1; // weight of the last kept digit
-    if (digits[static_cast<std::size_t>(keep)] >= '5') {
+    if (digits[static_cast<std::size_t>(keep)] >= '5' && !RoundingUpLeavesDoubles(kept, lastWeight)) {
         int i = keep - 1;
         while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
         if (i >= 0) {

@@ -1,7 +1,17 @@
 #include "tooth_dimensions.h"
 
+#include "tooth_blocks.h"
+
 namespace gear {
 
-void CalcToothDimensions() {}
+void CalcToothDimensions() {
+    TGearResults& g = Gear;
+    tooth::TransverseProfile(g);
+    tooth::CommonNormal(g);
+    tooth::ChordalThickness(g);
+    tooth::DimensionOverRollers(g);
+    tooth::NormalToothThickness(g);
+    tooth::MeshingChecks(g);
+}
 
 } // namespace gear

@@ -1,7 +1,103 @@
 #include "report.h"
 
+#include "elementary.h"
+#include "number_text.h"
+#include "report_table.h"
+
 namespace gear {
 
-void BuildReport(ReportSink& view, const ReportSections&) { view.RemoveAllLines(); }
+namespace {
+
+using report::LineKind;
+using report::ReportLine;
+
+// Composes lines in the engine's 18 slots and hands them to the view in slot
+// order. A run longer than 18 lines is passed on in batches, the later lines
+// reusing the slots from 0; lines appended directly (titles, empty and blank
+// lines) first pass on whatever has been composed before them.
+class SlotComposer {
+public:
+    explicit SlotComposer(ReportSink& view) : view_(view) {}
+
+    void AppendDirect(std::string_view text) {
+        AppendComposed();
+        view_.AppendLine(std::string(text));
+    }
+
+    // A title starts a new run of slots from 0.
+    void StartRun() {
+        AppendComposed();
+        next_ = 0;
+        appended_ = 0;
+    }
+
+    void Compose(std::string text) {
+        if (next_ == ReportLineCount) StartRun();
+        ReportLines[static_cast<std::size_t>(next_++)] = std::move(text);
+    }
+
+    // A line of its own slot, appended at once.
+    void ComposeAlone(int slot, std::string text) {
+        AppendComposed();
+        std::string& line = ReportLines[static_cast<std::size_t>(slot)];
+        line = std::move(text);
+        view_.AppendLine(line);
+        next_ = appended_ = slot + 1;
+    }
+
+    void AppendComposed() {
+        while (appended_ < next_)
+            view_.AppendLine(ReportLines[static_cast<std::size_t>(appended_++)]);
+    }
+
+private:
+    ReportSink& view_;
+    int next_ = 0;     // slot of the next composed line
+    int appended_ = 0; // slots below this one have gone to the view
+};
+
+std::string ValueText(const ReportLine& line, const TGearResults& g) {
+    const double value = g.*line.field;
+    const auto& f = line.format;
+    return FormatFixed(f.degrees ? RadToDeg(value) : value, f.p, f.d);
+}
+
+void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g) {
+    switch (line.kind) {
+    case LineKind::Empty:
+    case LineKind::Blank:
+        out.AppendDirect(line.text);
+        break;
+    case LineKind::Title:
+        out.StartRun();
+        out.AppendDirect(line.text);
+        break;
+    case LineKind::Text:
+        out.Compose(std::string(line.text));
+        break;
+    case LineKind::Value:
+        out.Compose(std::string(line.text) + ValueText(line, g));
+        break;
+    case LineKind::Verdict:
+        out.Compose(std::string(line.check.Holds(g) ? line.text : line.failText));
+        break;
+    case LineKind::Warning:
+        if (!line.check.Holds(g)) out.ComposeAlone(line.slot, std::string(line.failText));
+        break;
+    }
+}
+
+} // namespace
+
+void BuildReport(ReportSink& view, const ReportSections& sections) {
+    view.RemoveAllLines();
+    for (const auto& section : report::ReportSectionTable()) {
+        if (section.number != 1 && !sections.IsTicked(section.number)) continue;
+        SlotComposer out(view);
+        for (const auto& line : section.lines)
+            WriteLine(out, line, Gear);
+        out.AppendComposed();
+    }
+}
 
 } // namespace gear

@@ -128,7 +128,9 @@ TEST(InvoluteInverse, GivesUpOnHugeTargetsQuickly) {
                      "Не удалось определить угол профиля на окружности центров роликов для "
                      "этих данных.");
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    // Idle, the search gives up within a tenth of a second (see the benchmarks);
+    // the margin here is for loaded machines and sanitizer builds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
 }
 
 } // namespace

@@ -53,6 +53,11 @@ const FormatCase kFormatCases[] = {
     {0.12345678, 7, 4, "0.1235"},
     {1.0000005, 7, 3, "1.000"},
     {3, 3, 0, "3"},
+    // The largest double must not round up to a text beyond it.
+    {1.7976931348623157e308, 3, 0, "1.79E308"},
+    {1.7976931348623157e308, 7, 3, "1.797693E308"},
+    {-1.7976931348623157e308, 3, 0, "-1.79E308"},
+    {1.7e308, 3, 0, "1.7E308"},
 };
 
 TEST_P(WithSeparator, FormatFixedWritesTheTable) {

@@ -1,0 +1,206 @@
+// The tooth dimensions as one calculation: the wizard's start pair, the
+// spans moved onto the active profile, raised face widths, left-hand helices,
+// values outside the domain, faults that keep the earlier steps, and entries
+// that would search forever.
+#include "tooth_dimensions.h"
+#include "tooth_support.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace gear::testing {
+namespace {
+
+// The calculation as the wizard runs it, the measuring diameters being the
+// tip diameters as the sections page shows them.
+void RunAsWizard(const TGearInput& in) {
+    CalcBasicGeometry(in);
+    const auto texts = FormatTipRootDiameters();
+    SetMeasureDiameters(texts[0], texts[1]);
+    CalcToothDimensions();
+}
+
+class ToothCalculationTest : public StoreTest {};
+
+TEST_F(ToothCalculationTest, StartPairRunsThroughEveryBlock) {
+    ASSERT_NO_THROW(RunAsWizard(StartValues()));
+    EXPECT_EQ(Gear.B1, 105.0);
+    EXPECT_EQ(Gear.B2, 100.0);
+    EXPECT_EQ(Gear.FaceWidthOk, 1);
+    EXPECT_EQ(Gear.Zw1, 3.0);
+    EXPECT_EQ(Gear.Zw2, 8.0);
+    EXPECT_EQ(Gear.RollerD, 12.423); // nearest to 1.7 * 7 = 11.9
+    EXPECT_GT(Gear.EpsBeta, 0.0);
+    EXPECT_EQ(Gear.EpsGamma, Gear.EpsAlpha + Gear.EpsBeta);
+}
+
+TEST_F(ToothCalculationTest, SpansMoveOntoTheActiveProfileAndMayStopBelowIt) {
+    // A negative addendum puts the pinion's tip below its base circle and
+    // shortens both active profiles.
+    TGearInput in = SpurPair();
+    in.HaStar = -1;
+    PrepareStore(in, "38", "78");
+    ASSERT_NO_THROW(CalcToothDimensions());
+    EXPECT_EQ(Gear.AlphaA1, NoValue);
+    // Pinion: up from 3 past the lower point to 6, then down from the tip to
+    // 5, again below the lower point; that result stands.
+    EXPECT_EQ(Gear.Zw1, 5.0);
+    EXPECT_LE(Gear.RhoW1, Gear.RhoP1);
+    EXPECT_LT(Gear.RhoW1, Gear.RhoA1);
+    // Wheel: down from 5 to 2.
+    EXPECT_EQ(Gear.Zw2, 2.0);
+    EXPECT_LT(Gear.RhoW2, Gear.RhoA2);
+    // The moved spans are measured exactly as a span of that many teeth.
+    EXPECT_EQ(Gear.W1, CommonNormalLength(5, Gear.X1, Gear.Z1));
+    EXPECT_EQ(Gear.RhoW1, RhoAtCommonNormal(Gear.W1));
+    EXPECT_EQ(Gear.W2, CommonNormalLength(2, Gear.X2, Gear.Z2));
+    EXPECT_EQ(Gear.RhoW2, RhoAtCommonNormal(Gear.W2));
+}
+
+TEST_F(ToothCalculationTest, NarrowHelicalFacesAreRaisedOnceAndKept) {
+    TGearInput in = SpurPair();
+    in.Beta = 30;
+    in.B1 = 1;
+    in.B2 = 2;
+    RunAsWizard(in);
+    EXPECT_EQ(Gear.B1, 7.5);
+    EXPECT_EQ(Gear.B2, 16.5);
+    EXPECT_EQ(Gear.FaceWidthOk, 1);
+    // The overlap ratio counts the raised, narrower face.
+    EXPECT_EQ(Gear.EpsBeta, 7.5 / Gear.Px);
+
+    // Going back and forward again reruns on the raised widths: nothing moves.
+    const TGearResults first = Gear;
+    CalcToothDimensions();
+    EXPECT_EQ(Gear.B1, first.B1);
+    EXPECT_EQ(Gear.B2, first.B2);
+    EXPECT_EQ(Gear.EpsBeta, first.EpsBeta);
+    EXPECT_EQ(Gear.Md1, first.Md1);
+}
+
+TEST_F(ToothCalculationTest, LeftHandHelixMeasuresLikeItsMirrorImage) {
+    TGearInput in = SpurPair();
+    in.Z1 = 21; // odd: rollers along the helix
+    in.Beta = 15;
+    in.B1 = 1;
+    in.B2 = 1;
+    RunAsWizard(in);
+    const TGearResults right = Gear;
+    in.Beta = -15;
+    RunAsWizard(in);
+    EXPECT_EQ(Gear.B1, right.B1);
+    EXPECT_EQ(Gear.B2, right.B2);
+    EXPECT_GT(Gear.B1, 1.0);
+    EXPECT_EQ(Gear.W1, right.W1);
+    EXPECT_EQ(Gear.Zw2, right.Zw2);
+    EXPECT_EQ(Gear.AuxAngle, right.AuxAngle);
+    EXPECT_EQ(Gear.Md1, right.Md1);
+    EXPECT_EQ(Gear.Md2, right.Md2);
+}
+
+TEST_F(ToothCalculationTest, ProfileAngleZeroFaultsAtTheUndercutLimitKeepingEarlierSteps) {
+    TGearInput in = SpurPair();
+    in.Alpha = 0;
+    PrepareStore(in, "42", "82");
+    Gear.ZMin1 = -1;
+    Gear.XMin1 = -1;
+    Gear.EpsAlpha = -1;
+    try {
+        CalcToothDimensions();
+        FAIL() << "no error";
+    } catch (const ArithmeticFault& e) {
+        EXPECT_STREQ(e.what(), "Floating point division by zero");
+    }
+    // cos(alpha_t) = 1 makes c1 exactly 1: on the base circle.
+    EXPECT_EQ(Gear.DxWithinBase1, 1);
+    EXPECT_EQ(Gear.AlphaX1, SafeArcCos(1));
+    EXPECT_EQ(Gear.Zw1, 3.0); // t1 = 0.5 rounds to 0, raised to 3
+    // Steps before the fault keep their new values, the faulting one and
+    // those after it their old ones.
+    EXPECT_EQ(Rounded(Gear.PAlpha, "6.283"), "6.283");
+    EXPECT_EQ(Rounded(Gear.Sny1, "3.142"), "3.142");
+    EXPECT_EQ(Gear.ZMin1, -1.0);
+    EXPECT_EQ(Gear.XMin1, -1.0);
+    EXPECT_EQ(Gear.EpsAlpha, -1.0);
+}
+
+TEST_F(ToothCalculationTest, MeasuringAtTheTipCircle) {
+    PrepareStore(SpurPair(), "42", "82");
+    Gear.Dy1 = Gear.Da1;
+    CalcToothDimensions();
+    EXPECT_EQ(Gear.AlphaTy1, Gear.AlphaA1);
+    // Only the rise of the arc over the chord is left of the chordal height.
+    const double c = std::cos(Gear.BetaY1);
+    EXPECT_NEAR(Gear.Hay1, 0.5 * Gear.Dy1 * (1 - std::cos(Gear.PsiYv1)) / (c * c), 1e-15);
+}
+
+// Entries the wizard accepts whose searches would never end. Each whole
+// calculation ends well within half a second, with an error of ours or
+// with results.
+struct Hostile {
+    const char* name;
+    std::function<void(TGearInput&)> change;
+    std::optional<const char*> message; // none: the calculation completes
+};
+
+constexpr const char* SpannedTeethMessage =
+    "Не удалось определить число зубьев в длине общей нормали для этих данных.";
+
+TEST_F(ToothCalculationTest, EntriesThatWouldSearchForeverEndInTime) {
+    const Hostile rows[] = {
+        {"module 0", [](TGearInput& in) { in.M = 0; }, "Invalid floating point operation"},
+        {"module 0, centre distance", [](TGearInput& in) { in.M = 0, in.Aw = 290; },
+         "Floating point division by zero"},
+        {"module -1", [](TGearInput& in) { in.M = -1; }, SpannedTeethMessage},
+        {"module -1, centre distance", [](TGearInput& in) { in.M = -1, in.Aw = 290; },
+         SpannedTeethMessage},
+        {"profile 90", [](TGearInput& in) { in.Alpha = 90; },
+         "Не удалось определить угол зацепления для этих данных."},
+        {"profile 90, centre distance", [](TGearInput& in) { in.Alpha = 90, in.Aw = 290; },
+         SpannedTeethMessage},
+        {"profile 120", [](TGearInput& in) { in.Alpha = 120; }, SpannedTeethMessage},
+        {"profile 120, centre distance", [](TGearInput& in) { in.Alpha = 120, in.Aw = 290; },
+         SpannedTeethMessage},
+        {"helix -16", [](TGearInput& in) { in.Beta = -16; }, std::nullopt},
+        {"helix -16, odd pinion, narrow faces",
+         [](TGearInput& in) { in.Beta = -16, in.Z1 = 19, in.B1 = 0, in.B2 = 0; }, std::nullopt},
+        {"a billion teeth each", [](TGearInput& in) { in.Z1 = 1e9, in.Z2 = 1e9; },
+         SpannedTeethMessage},
+    };
+    for (const Hostile& row : rows) {
+        SCOPED_TRACE(row.name);
+        TGearInput in = StartValues();
+        row.change(in);
+        Gear = TGearResults{};
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<std::string> message;
+        try {
+            RunAsWizard(in);
+        } catch (const GearError& e) {
+            message = e.what();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 0.5);
+        if (row.message) {
+            EXPECT_EQ(message, std::string(*row.message));
+        } else {
+            EXPECT_EQ(message, std::nullopt);
+        }
+    }
+}
+
+TEST_F(ToothCalculationTest, AModuleOfZeroInTheStoreEndsTheSpannedTeethSearch) {
+    RunAsWizard(StartValues());
+    Gear.M = 0; // every span then measures 0
+    try {
+        CalcToothDimensions();
+        FAIL() << "no error";
+    } catch (const SearchLimitError& e) {
+        EXPECT_EQ(e.quantity(), SearchQuantity::SpannedTeeth);
+    }
+}
+
+} // namespace
+} // namespace gear::testing

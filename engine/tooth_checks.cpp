@@ -1,0 +1,104 @@
+// Pitches and the meshing quality checks by geometric indicators: undercut,
+// interference, contact ratio and the tooth thickness on the tip surface.
+#include "elementary.h"
+#include "extended.h"
+#include "tooth_blocks.h"
+
+namespace gear::tooth {
+
+using ext::Cos;
+using ext::Div;
+using ext::Ext;
+using ext::Pi;
+using ext::Sin;
+using ext::Store;
+
+namespace {
+
+void Pitches(TGearResults& g) {
+    g.PAlpha = Store(Pi * g.M * Cos(g.Alpha));
+    if (g.Beta != 0.0) {
+        g.Px = Store(Div(Pi * g.M, Sin(g.Beta)));
+        g.Pz1 = Store(Ext(g.Z1) * g.Px);
+        g.Pz2 = Store(Ext(g.Z2) * g.Px);
+    } else {
+        g.Px = 0.0;
+        g.Pz1 = 0.0;
+        g.Pz2 = 0.0;
+    }
+}
+
+// Least teeth number and least shift free of undercut by the rack of
+// boundary height h = hl* - ha* (in modules above the reference line).
+void UndercutLimits(TGearResults& g, double h) {
+    if (g.Beta == 0.0) {
+        const Ext sinAlpha = Sin(g.Alpha);
+        g.ZMin1 = Store(Div(2 * (Ext(h) - g.X1), sinAlpha * sinAlpha));
+        g.ZMin2 = Store(Div(2 * (Ext(h) - g.X2), sinAlpha * sinAlpha));
+        g.XMin1 = Store(h - Div(Ext(g.Z1) * sinAlpha * sinAlpha, 2));
+        g.XMin2 = Store(h - Div(Ext(g.Z2) * sinAlpha * sinAlpha, 2));
+        return;
+    }
+    // For a helical gear the virtual teeth number counts: 2 cos(beta) / sin^2(alpha_t).
+    const Ext cosBeta = Cos(g.Beta);
+    const Ext tanAlpha = SafeTan(g.Alpha);
+    double k = Store(2 * cosBeta * (1 + Div(cosBeta * cosBeta, tanAlpha * tanAlpha)));
+    g.ZMin1 = Store((Ext(h) - g.X1) * k);
+    g.ZMin2 = Store((Ext(h) - g.X2) * k);
+    const Ext cotAlpha = SafeCot(g.Alpha);
+    k = Store(2 * cosBeta * (1 + cotAlpha * cotAlpha * cosBeta * cosBeta));
+    g.XMin1 = Store(h - Div(g.Z1, k));
+    g.XMin2 = Store(h - Div(g.Z2, k));
+}
+
+// Curvature radius at the boundary point, where the rack's boundary line
+// cuts the line of action: d sin(alpha_t) / 2 - (h - x) m / sin(alpha_t).
+double RhoAtBoundaryPoint(const TGearResults& g, double d, double h, double x) {
+    return Store(0.5L * d * Sin(g.AlphaT) - Div((Ext(h) - x) * g.M, Sin(g.AlphaT)));
+}
+
+// Normal tooth thickness on the tip cylinder:
+// s_na = da ((pi/2 + 2 x tan(alpha)) / z + inv(alpha_t) - inv(alpha_a)) cos(beta_a).
+double TipThickness(const TGearResults& g, double da, double x, std::int32_t z, double invAlphaA,
+                    double betaA) {
+    return Store(da *
+                 (Div(ext::HalfPi + 2 * Ext(x) * SafeTan(g.Alpha), z) + g.InvAlphaT - invAlphaA) *
+                 Cos(betaA));
+}
+
+} // namespace
+
+void MeshingChecks(TGearResults& g) {
+    Pitches(g);
+
+    const double h = Store(Ext(g.HlStar) - g.HaStar);
+    UndercutLimits(g, h);
+    g.NoUndercut1 = g.Z1 >= g.ZMin1 || g.X1 >= g.XMin1;
+    g.NoUndercut2 = g.Z2 >= g.ZMin2 || g.X2 >= g.XMin2;
+
+    g.RhoL1 = RhoAtBoundaryPoint(g, g.D1, h, g.X1);
+    g.RhoL2 = RhoAtBoundaryPoint(g, g.D2, h, g.X2);
+    // The mating tip must not reach below the boundary point.
+    g.NoInterference1 = g.RhoL1 <= g.RhoP1;
+    g.NoInterference2 = g.RhoL2 <= g.RhoP2;
+    g.BoundaryOnInvolute1 = g.RhoL1 >= 0.0;
+    g.BoundaryOnInvolute2 = g.RhoL2 >= 0.0;
+
+    // Transverse contact ratio: the active line of action over the base pitch.
+    g.EpsAlpha = Store(Div(Ext(g.Z1) * SafeTan(g.AlphaA1) + Ext(g.Z2) * SafeTan(g.AlphaA2) -
+                               Ext(ext::TeethSum(g.Z1, g.Z2)) * SafeTan(g.AlphaTw),
+                           2 * Pi));
+    // Overlap ratio over the narrower face.
+    const double b = g.B1 <= g.B2 ? g.B1 : g.B2;
+    g.EpsBeta = g.Beta != 0.0 ? Store(Div(b, g.Px)) : 0.0;
+    g.EpsGamma = Store(Ext(g.EpsAlpha) + g.EpsBeta);
+
+    g.BetaA1 = Store(ext::ArcTan(Div(Ext(SafeTan(g.Beta)) * g.Da1, g.D1)));
+    g.BetaA2 = Store(ext::ArcTan(Div(Ext(SafeTan(g.Beta)) * g.Da2, g.D2)));
+    g.InvAlphaA1 = Store(Ext(SafeTan(g.AlphaA1)) - g.AlphaA1);
+    g.InvAlphaA2 = Store(Ext(SafeTan(g.AlphaA2)) - g.AlphaA2);
+    g.Sna1 = TipThickness(g, g.Da1, g.X1, g.Z1, g.InvAlphaA1, g.BetaA1);
+    g.Sna2 = TipThickness(g, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
+}
+
+} // namespace gear::tooth

@@ -1,0 +1,193 @@
+// Common normal (base tangent length) with its face-width step, chordal
+// thickness at the measuring diameters and the normal tooth thickness.
+#include "elementary.h"
+#include "extended.h"
+#include "tooth_blocks.h"
+#include "tooth_dimensions.h"
+
+#include <cmath>
+
+namespace gear {
+
+using ext::Cos;
+using ext::Div;
+using ext::Ext;
+using ext::Pi;
+using ext::Sin;
+using ext::Store;
+
+namespace {
+
+// The parts of W and rho_w that do not change with the spanned-teeth number,
+// held in extended precision: a span moved tooth by tooth is then formed with
+// exactly the operations of CommonNormalLength, at a fraction of the cost.
+struct CommonNormalTerms {
+    Ext mCosAlpha, shift, involute, cosBetaB;
+
+    CommonNormalTerms(const TGearResults& g, double x, double z)
+        : mCosAlpha(g.M * Cos(g.Alpha)), shift(2 * Ext(x) * SafeTan(g.Alpha)),
+          involute(Ext(z) * g.InvAlphaT), cosBetaB(Cos(g.BetaB)) {}
+
+    double Length(double zw) const {
+        return Store(mCosAlpha * (Pi * (Ext(zw) - 0.5L) + shift + involute));
+    }
+    double Rho(double w) const { return Store(Div(0.5L * w, cosBetaB)); }
+};
+
+} // namespace
+
+double CommonNormalLength(double zw, double x, double z) {
+    return CommonNormalTerms(Gear, x, z).Length(zw);
+}
+
+double RhoAtCommonNormal(double w) { return Store(Div(0.5L * w, Cos(Gear.BetaB))); }
+
+double SpannedTeethFromEstimate(double t, bool withinBase) {
+    const double below = std::floor(t);
+    const double fraction = t - below; // exact for every double
+    double zw = below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) zw = below + 1;
+    // A circle on or inside the base circle gives no sound estimate.
+    return withinBase && zw < 3 ? 3.0 : zw;
+}
+
+void FaceWidthStep(double s, double w, double& b) {
+    for (long passes = 0;; ++passes) {
+        if (Div(b, s) >= w) {
+            Gear.FaceWidthOk = 1;
+            return;
+        }
+        // Past 2^53 mm the step no longer changes b; long before that the
+        // data make no gear.
+        if (passes >= FaceWidthWorkLimit) throw SearchLimitError(SearchQuantity::FaceWidth);
+        b = Store(b + 0.5L);
+        Gear.FaceWidthOk = 0;
+    }
+}
+
+namespace tooth {
+namespace {
+
+// Profile angle on the circle d + 2 x m, where the common normal of a
+// shifted gear touches the flanks at the middle of the tooth height:
+// cos(alpha_x) = z cos(alpha_t) / (z + 2 x cos(beta)).
+void ProfileAngleAtShiftCircle(const TGearResults& g, std::int32_t z, double x, double& alphaX,
+                               Flag& withinBase) {
+    const double c1 = Store(Div(Ext(z) * Cos(g.AlphaT), Ext(z) + 2 * Ext(x) * Cos(g.Beta)));
+    alphaX = SafeArcCos(c1);
+    withinBase = c1 >= 1.0;
+}
+
+// Teeth spanned so that the normal touches the flanks near the circle
+// d + 2 x m: t = z/pi (tan(alpha_x) / cos(beta_b) - 2 x tan(alpha) / z -
+// inv(alpha_t)) + 1/2, to the nearest whole number.
+double SpannedTeeth(const TGearResults& g, std::int32_t z, double x, double alphaX,
+                    Flag withinBase) {
+    const double t1 = Store(Div(z, Pi) * (Div(SafeTan(alphaX), Cos(g.BetaB)) -
+                                          Div(2 * Ext(x) * SafeTan(g.Alpha), z) - g.InvAlphaT) +
+                            0.5L);
+    return SpannedTeethFromEstimate(t1, withinBase == 1);
+}
+
+// Moves the span until the measuring points lie on the active profile: up
+// while the lower point rho_p is not passed, then down while the tip is
+// reached. Each tooth moves rho_w by pi m cos(alpha) / (2 cos(beta_b)), which
+// for a module that is not positive or a profile angle of 90 degrees or more
+// never brings the points there, and from 2^53 teeth on the span no longer
+// moves at all: the work is bounded instead.
+void MoveSpanOntoActiveProfile(const TGearResults& g, std::int32_t z, double x, double rhoP,
+                               double rhoA, double& zw, double& w, double& rhoW) {
+    const CommonNormalTerms terms(g, x, z);
+    long passes = 0;
+    const auto move = [&](double by) {
+        if (++passes > SpannedTeethWorkLimit) throw SearchLimitError(SearchQuantity::SpannedTeeth);
+        zw = Store(zw + Ext(by));
+        w = terms.Length(zw);
+        rhoW = terms.Rho(w);
+    };
+    while (rhoP >= rhoW)
+        move(1);
+    while (rhoW >= rhoA)
+        move(-1);
+}
+
+} // namespace
+
+void CommonNormal(TGearResults& g) {
+    ProfileAngleAtShiftCircle(g, g.Z1, g.X1, g.AlphaX1, g.DxWithinBase1);
+    ProfileAngleAtShiftCircle(g, g.Z2, g.X2, g.AlphaX2, g.DxWithinBase2);
+
+    g.Zw1 = SpannedTeeth(g, g.Z1, g.X1, g.AlphaX1, g.DxWithinBase1);
+    g.Zw2 = SpannedTeeth(g, g.Z2, g.X2, g.AlphaX2, g.DxWithinBase2);
+
+    g.W1 = CommonNormalLength(g.Zw1, g.X1, g.Z1);
+    g.W2 = CommonNormalLength(g.Zw2, g.X2, g.Z2);
+    g.RhoW1 = RhoAtCommonNormal(g.W1);
+    g.RhoW2 = RhoAtCommonNormal(g.W2);
+
+    MoveSpanOntoActiveProfile(g, g.Z1, g.X1, g.RhoP1, g.RhoA1, g.Zw1, g.W1, g.RhoW1);
+    MoveSpanOntoActiveProfile(g, g.Z2, g.X2, g.RhoP2, g.RhoA2, g.Zw2, g.W2, g.RhoW2);
+
+    if (g.Beta == 0.0) return;
+    // A left-hand helix is measured like its mirror image: the slope of the
+    // base helix comes from the magnitude of the helix angle.
+    const double betaB = g.Beta < 0 ? BaseHelixAngle(g, -g.Beta) : g.BetaB;
+    const double s = Store(Sin(betaB));
+    FaceWidthStep(s, g.W1, g.B1);
+    FaceWidthStep(s, g.W2, g.B2);
+}
+
+// Chordal thickness and height at the measuring circle dy, through the
+// virtual spur gear of the normal section.
+void ChordalThickness(TGearResults& g) {
+    // Transverse profile angle on the measuring circle: cos = db / dy.
+    const auto profileAngle = [&](double d, double dy) {
+        return SafeArcCos(Store(Div(Cos(g.AlphaT) * d, dy)));
+    };
+    g.AlphaTy1 = profileAngle(g.D1, g.Dy1);
+    g.AlphaTy2 = profileAngle(g.D2, g.Dy2);
+
+    // Arc thickness s_ty = dy ((pi/2 + 2 x tan(alpha)) / z + inv(alpha_t) - inv(alpha_ty)).
+    const auto arcThickness = [&](double dy, double x, std::int32_t z, double alphaTy) {
+        return Store(dy * (Div(ext::HalfPi + 2 * Ext(x) * SafeTan(g.Alpha), z) + g.InvAlphaT -
+                           (Ext(SafeTan(alphaTy)) - alphaTy)));
+    };
+    g.Sty1 = arcThickness(g.Dy1, g.X1, g.Z1, g.AlphaTy1);
+    g.Sty2 = arcThickness(g.Dy2, g.X2, g.Z2, g.AlphaTy2);
+
+    // Helix angle on the measuring cylinder: tan(beta_y) = tan(beta) dy / d.
+    const auto helixAngle = [&](double dy, double d) {
+        return Store(ext::ArcTan(Div(Ext(SafeTan(g.Beta)) * dy, d)));
+    };
+    g.BetaY1 = helixAngle(g.Dy1, g.D1);
+    g.BetaY2 = helixAngle(g.Dy2, g.D2);
+
+    // Half angular thickness on the virtual gear: s_ty / dy cos^3(beta_y).
+    const auto virtualHalfAngle = [](double sty, double dy, double betaY) {
+        return Store(Div(sty, dy) * Cos(betaY) * Cos(betaY) * Cos(betaY));
+    };
+    g.PsiYv1 = virtualHalfAngle(g.Sty1, g.Dy1, g.BetaY1);
+    g.PsiYv2 = virtualHalfAngle(g.Sty2, g.Dy2, g.BetaY2);
+
+    const auto chord = [](double dy, double psiYv, double betaY) {
+        return Store(Div(dy * Sin(psiYv), Cos(betaY) * Cos(betaY)));
+    };
+    g.Sy1 = chord(g.Dy1, g.PsiYv1, g.BetaY1);
+    g.Sy2 = chord(g.Dy2, g.PsiYv2, g.BetaY2);
+
+    // Height from the tip to the chord, with the arc's rise over the chord.
+    const auto chordHeight = [](double da, double dy, double psiYv, double betaY) {
+        return Store(0.5L * ((Ext(da) - dy) + Div(dy * (1 - Cos(psiYv)), Cos(betaY) * Cos(betaY))));
+    };
+    g.Hay1 = chordHeight(g.Da1, g.Dy1, g.PsiYv1, g.BetaY1);
+    g.Hay2 = chordHeight(g.Da2, g.Dy2, g.PsiYv2, g.BetaY2);
+}
+
+void NormalToothThickness(TGearResults& g) {
+    // s_n = (pi/2 + 2 x tan(alpha)) m
+    g.Sny1 = Store((ext::HalfPi + 2 * Ext(g.X1) * SafeTan(g.Alpha)) * g.M);
+    g.Sny2 = Store((ext::HalfPi + 2 * Ext(g.X2) * SafeTan(g.Alpha)) * g.M);
+}
+
+} // namespace tooth
+} // namespace gear

@@ -1,0 +1,64 @@
+// Transverse profile and constant chord. Each step is finished for both
+// gears before the next: the lower point of the active profile is found from
+// the mating gear's tip.
+#include "elementary.h"
+#include "extended.h"
+#include "tooth_blocks.h"
+
+namespace gear::tooth {
+
+using ext::Cos;
+using ext::Div;
+using ext::Ext;
+using ext::Sin;
+using ext::Store;
+
+double BaseHelixAngle(const TGearResults& g, double beta) {
+    return SafeArcSin(Store(Sin(beta) * Cos(g.Alpha)));
+}
+
+namespace {
+
+// Radius of curvature where the constant chord meets the flank:
+// (tan(alpha_t) db + cos(beta_b) sc / cos(alpha)) / 2.
+double RhoAtConstantChord(const TGearResults& g, double db, double sc) {
+    return Store(0.5L * (Ext(SafeTan(g.AlphaT)) * db + Div(Cos(g.BetaB) * sc, Cos(g.Alpha))));
+}
+
+} // namespace
+
+void TransverseProfile(TGearResults& g) {
+    g.Db1 = Store(g.D1 * Cos(g.AlphaT));
+    g.Db2 = Store(g.D2 * Cos(g.AlphaT));
+
+    g.AlphaA1 = SafeArcCos(Store(Div(g.Db1, g.Da1)));
+    g.AlphaA2 = SafeArcCos(Store(Div(g.Db2, g.Da2)));
+
+    g.RhoA1 = Store(0.5L * g.Da1 * Sin(g.AlphaA1));
+    g.RhoA2 = Store(0.5L * g.Da2 * Sin(g.AlphaA2));
+
+    // The active profile begins where the mating tip circle cuts the line of
+    // action: rho_p1 = aw sin(alpha_tw) - rho_a2.
+    g.RhoP1 = Store(g.Aw * Sin(g.AlphaTw) - g.RhoA2);
+    g.RhoP2 = Store(g.Aw * Sin(g.AlphaTw) - g.RhoA1);
+
+    // Constant chord sc = (pi/2 cos^2(alpha) + x sin(2 alpha)) m.
+    const double k = Store(ext::HalfPi * Cos(g.Alpha) * Cos(g.Alpha));
+    g.Sc1 = Store((Sin(2 * Ext(g.Alpha)) * g.X1 + k) * g.M);
+    g.Sc2 = Store((Sin(2 * Ext(g.Alpha)) * g.X2 + k) * g.M);
+
+    g.Hc1 = Store(0.5L * ((Ext(g.Da1) - g.D1) - Ext(SafeTan(g.Alpha)) * g.Sc1));
+    g.Hc2 = Store(0.5L * ((Ext(g.Da2) - g.D2) - Ext(SafeTan(g.Alpha)) * g.Sc2));
+
+    g.BetaB = BaseHelixAngle(g, g.Beta);
+
+    g.RhoS1 = RhoAtConstantChord(g, g.Db1, g.Sc1);
+    g.RhoS2 = RhoAtConstantChord(g, g.Db2, g.Sc2);
+
+    // The chord can be measured only where both its points lie on the active
+    // profile, strictly between its lower point and the tip.
+    g.ChordOk1 = g.RhoA1 > g.RhoS1 && g.RhoS1 > g.RhoP1;
+    g.ChordOk2 = g.RhoA2 > g.RhoS2 && g.RhoS2 > g.RhoP2;
+}
+
+} // namespace gear::tooth

@@ -1,0 +1,138 @@
+// Dimension over two rollers: one roller diameter for the pair from the
+// table of measuring rollers, the circle through the roller centres, and the
+// span over the rollers for even and odd teeth numbers.
+#include "elementary.h"
+#include "extended.h"
+#include "tooth_blocks.h"
+#include "tooth_dimensions.h"
+
+#include <cmath>
+
+namespace gear {
+
+using ext::Cos;
+using ext::Div;
+using ext::Ext;
+using ext::Pi;
+using ext::Sin;
+using ext::Store;
+
+const std::array<double, RollerDiameterCount> RollerDiameters = {
+    0.058,  0.115,  0.130,  0.144,  0.173,  0.183,  0.202,  0.204,  //
+    0.229,  0.231,  0.260,  0.262,  0.289,  0.306,  0.333,  0.346,  //
+    0.367,  0.404,  0.407,  0.433,  0.458,  0.462,  0.511,  0.524,  //
+    0.577,  0.611,  0.716,  0.722,  0.733,  0.754,  0.776,  0.795,  //
+    0.815,  0.866,  0.895,  0.917,  1.010,  1.023,  1.035,  1.048,  //
+    1.086,  1.128,  1.155,  1.193,  1.222,  1.302,  1.333,  1.432,  //
+    1.443,  1.467,  1.553,  1.591,  1.629,  1.732,  1.790,  1.833,  //
+    2.021,  2.045,  2.071,  2.095,  2.173,  2.309,  2.387,  2.444,  //
+    2.588,  2.598,  2.716,  2.846,  2.887,  2.933,  3.106,  3.175,  //
+    3.182,  3.259,  3.464,  3.579,  3.623,  3.666,  4.091,  4.141,  //
+    4.345,  4.406,  4.659,  4.773,  4.980,  5.176,  5.207,  5.431,  //
+    5.455,  5.727,  6.212,  6.518,  8.282,  8.690,  10.353, 10.650, //
+    12.423, 13.133, 16.565, 17.362, 20.706, 21.863, 24.287, 26.231,
+};
+
+double PickRollerDiameter() {
+    // The roller touches the flanks near the reference circle at about 1.7 m.
+    const double t = Store(1.7L * Gear.M);
+    double best = Store(std::fabs(Ext(t) - RollerDiameters[0]));
+    for (int i = 1; i < RollerDiameterCount; ++i) {
+        const double diff = Store(std::fabs(Ext(t) - RollerDiameters[static_cast<std::size_t>(i)]));
+        if (diff > best) return RollerDiameters[static_cast<std::size_t>(i - 1)];
+        best = diff;
+    }
+    return RollerDiameters[RollerDiameterCount - 1];
+}
+
+double SolveRollerAuxAngle(double tanBetaD, double halfPitch) {
+    const Ext tan2 = Ext(tanBetaD) * tanBetaD;
+    double a = 0.0;    // degrees
+    double step = 1.0; // degrees
+    double e = Store(std::fabs(tan2 * Sin(halfPitch)));
+    if (e == 0.0) return 0.0;
+    // The search ends by itself: a pass either refines the step or moves a
+    // downhill towards the nearest root of tb^2 sin(h + theta) - theta, which
+    // lies within about half a turn, so a stays small and a + step moves.
+    for (;;) {
+        const double c = Store(Ext(a) + step);
+        const double r = Store(Div(Ext(c) * Pi, 180));
+        const double eNext = Store(std::fabs(tan2 * Sin(Ext(halfPitch) + r) - r));
+        if (e >= eNext) {
+            a = c;
+            e = eNext;
+        } else {
+            step = Store(Ext(step) * 0.1L);
+        }
+        if (e < 1e-10L || step < 1e-7L) break;
+    }
+    return Store(Div(Ext(a) * Pi, 180));
+}
+
+// The rollers sit in spaces half a pitch apart, on the helix through the
+// roller-centre cylinder; the span is the longest chord between the two
+// helices, at the auxiliary angle theta:
+// M = dd sqrt(theta^2 + 4 tb^2 cos^2(pi / (2 z) + theta / 2)) / (2 tb) + D.
+double OddHelicalSpanOverRollers(double dd, double tb, std::int32_t z) {
+    TGearResults& g = Gear;
+    g.HalfPitchAngle = Store(Div(Pi, z));
+    g.AuxAngle = SolveRollerAuxAngle(tb, g.HalfPitchAngle);
+    const Ext c = Cos(Div(Pi, 2 * Ext(z)) + Div(g.AuxAngle, 2));
+    return Store(
+        Div(dd * ext::Sqrt(Ext(g.AuxAngle) * g.AuxAngle + 4 * Ext(tb) * tb * c * c), 2 * Ext(tb)) +
+        g.RollerD);
+}
+
+namespace tooth {
+namespace {
+
+// Dimension over rollers of one gear. An even teeth number puts the rollers
+// in opposite spaces; an odd one in spaces half a pitch apart, which for a
+// helical gear are joined along the helix on the roller-centre cylinder.
+// A left-hand helix measures like its mirror image.
+void OverRollers(TGearResults& g, std::int32_t z, double dd, double alphaD, double& md) {
+    const double beta = std::fabs(g.Beta);
+    if (z % 2 == 0 || beta > DegToRad(45)) {
+        md = Store(Ext(dd) + g.RollerD);
+    } else if (beta == 0.0) {
+        md = Store(dd * Cos(Div(Pi, 2 * Ext(z))) + g.RollerD);
+    } else {
+        // tan of the helix angle on the roller-centre cylinder.
+        const double tb = Store(Div(Cos(g.AlphaT) * Sin(beta), Cos(beta) * Cos(alphaD)));
+        md = OddHelicalSpanOverRollers(dd, tb, z);
+    }
+}
+
+} // namespace
+
+void DimensionOverRollers(TGearResults& g) {
+    g.RollerD = PickRollerDiameter();
+
+    // inv(alpha_D) = D / (z m cos(alpha)) + inv(alpha_t) - (pi/2 - 2 x tan(alpha)) / z
+    const auto centreAngle = [&](std::int32_t z, double x) {
+        const double q1 = Store(Div(g.RollerD, Ext(z) * g.M * Cos(g.Alpha)) + g.InvAlphaT -
+                                Div(ext::HalfPi - 2 * Ext(x) * SafeTan(g.Alpha), z));
+        return InvoluteInverse(q1, SearchQuantity::RollerCentreAngle);
+    };
+    g.AlphaD1 = centreAngle(g.Z1, g.X1);
+    g.AlphaD2 = centreAngle(g.Z2, g.X2);
+
+    g.DD1 = Store(Div(g.D1 * Cos(g.AlphaT), Cos(g.AlphaD1)));
+    g.DD2 = Store(Div(g.D2 * Cos(g.AlphaT), Cos(g.AlphaD2)));
+
+    // Curvature radius at the contact points of the roller.
+    const auto rhoAtRoller = [&](double db, double alphaD) {
+        return Store(0.5L * (Ext(db) * SafeTan(alphaD) - Div(g.RollerD, Cos(g.BetaB))));
+    };
+    g.RhoM1 = rhoAtRoller(g.Db1, g.AlphaD1);
+    g.RhoM2 = rhoAtRoller(g.Db2, g.AlphaD2);
+
+    g.RollerOk1 = g.RhoM1 < g.RhoA1;
+    g.RollerOk2 = g.RhoM2 < g.RhoA2;
+
+    OverRollers(g, g.Z1, g.DD1, g.AlphaD1, g.Md1);
+    OverRollers(g, g.Z2, g.DD2, g.AlphaD2, g.Md2);
+}
+
+} // namespace tooth
+} // namespace gear

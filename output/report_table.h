@@ -1,0 +1,97 @@
+// The layout of the results report as data: one table of lines per section,
+// read by the single composing loop of BuildReport.
+#pragma once
+
+#include "gear_data.h"
+
+#include <span>
+#include <string_view>
+
+namespace gear::report {
+
+// Width of every value label: the quantity's name in columns 1 to 32, the gear
+// word from column 33, "=" in column 43 and a blank in column 44.
+inline constexpr int LabelWidth = 44;
+
+// Characters of a UTF-8 text: every byte that is not a continuation byte.
+constexpr int CodePoints(std::string_view text) {
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// How a value is printed: FormatFixed(value, p, d), angles converted from
+// radians to degrees first.
+struct NumberFormat {
+    int p = 7;
+    int d = 3;
+    bool degrees = false;
+};
+inline constexpr NumberFormat Decimals3{7, 3, false}; // lengths and coefficients
+inline constexpr NumberFormat Degrees4{7, 4, true};   // angles
+inline constexpr NumberFormat Whole{3, 0, false};     // teeth numbers
+
+using Field = double TGearResults::*;
+using FlagField = Flag TGearResults::*;
+
+// A check of the store: holds when its flag is set, and its second flag too
+// where it has one (the overall roller verdict needs both gears).
+struct Check {
+    FlagField flag = nullptr;
+    FlagField also = nullptr;
+    bool Holds(const TGearResults& g) const {
+        return g.*flag != 0 && (also == nullptr || g.*also != 0);
+    }
+};
+
+enum class LineKind {
+    Empty,   // a line without characters, appended directly
+    Title,   // a section or part title, appended directly; composing restarts at slot 0
+    Blank,   // a line of one blank, appended directly between composed lines
+    Text,    // the beginning of a multi-line label, composed in the next slot
+    Value,   // label and formatted number, composed in the next slot
+    Verdict, // one of two texts by a check, composed in the next slot
+    Warning, // a text only when a check fails, composed and appended alone in its own slot
+};
+
+struct ReportLine {
+    LineKind kind = LineKind::Empty;
+    std::string_view text{}; // fixed text, label, or the verdict when the check holds
+    std::string_view failText{};
+    Field field = nullptr;
+    NumberFormat format{};
+    Check check{};
+    int slot = 0; // Warning only
+};
+
+struct ReportSection {
+    int number = 1;
+    std::span<const ReportLine> lines;
+};
+
+// Sections 1 to 8 in the order they are written.
+std::span<const ReportSection> ReportSectionTable();
+
+// Table builders. Being consteval, a label of the wrong width stops the build.
+consteval ReportLine Empty() { return {LineKind::Empty}; }
+consteval ReportLine Blank() { return {LineKind::Blank, " "}; }
+consteval ReportLine Title(std::string_view text) { return {LineKind::Title, text}; }
+consteval ReportLine Text(std::string_view text) { return {LineKind::Text, text}; }
+
+consteval ReportLine Value(std::string_view label, Field field, NumberFormat format) {
+    if (CodePoints(label) != LabelWidth || !label.ends_with("= "))
+        throw "a value label is 44 characters and ends in \"= \"";
+    return {LineKind::Value, label, {}, field, format};
+}
+
+consteval ReportLine Verdict(Check check, std::string_view holds, std::string_view fails) {
+    return {LineKind::Verdict, holds, fails, nullptr, {}, check};
+}
+
+consteval ReportLine Warning(Check check, int slot, std::string_view fails) {
+    if (slot < 0 || slot >= ReportLineCount) throw "a slot lies in 0..17";
+    return {LineKind::Warning, {}, fails, nullptr, {}, check, slot};
+}
+
+} // namespace gear::report

@@ -1,0 +1,88 @@
+// Report tests start from a zeroed store and empty line slots, with a point
+// as the decimal separator, and leave them so.
+#pragma once
+
+#include "gear_data.h"
+#include "number_text.h"
+#include "report.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gear::testing {
+
+inline constexpr Flag TGearResults::*AllFlags[] = {
+    &TGearResults::ChordOk1,
+    &TGearResults::ChordOk2,
+    &TGearResults::RollerOk1,
+    &TGearResults::RollerOk2,
+    &TGearResults::NoUndercut1,
+    &TGearResults::NoUndercut2,
+    &TGearResults::NoInterference1,
+    &TGearResults::NoInterference2,
+    &TGearResults::BoundaryOnInvolute1,
+    &TGearResults::BoundaryOnInvolute2,
+};
+
+// Section 1 and the listed sections of 2 to 8 ticked.
+inline ReportSections Ticked(std::initializer_list<int> numbers) {
+    ReportSections s;
+    s.ticked.fill(false);
+    for (const int n : numbers)
+        s.ticked.at(static_cast<std::size_t>(n)) = true;
+    return s;
+}
+inline ReportSections AllTicked() { return Ticked({2, 3, 4, 5, 6, 7, 8}); }
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        savedSeparator_ = DecimalSeparator();
+        SetDecimalSeparator('.');
+    }
+    void TearDown() override {
+        Reset();
+        SetDecimalSeparator(savedSeparator_);
+    }
+
+    static void SetAllFlags(Flag value) {
+        for (const auto flag : AllFlags)
+            Gear.*flag = value;
+    }
+
+    static std::vector<std::string> Build(const ReportSections& sections) {
+        LineListSink sink;
+        BuildReport(sink, sections);
+        return sink.lines;
+    }
+
+private:
+    static void Reset() {
+        Gear = TGearResults{};
+        ReportLines = {};
+    }
+    char savedSeparator_ = '.';
+};
+
+// The characters of a UTF-8 line, so that columns count letters, not bytes.
+inline std::u32string Characters(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k)
+            c = (c << 6) |
+                (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out += c;
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+} // namespace gear::testing
