@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace gear {
 namespace {
@@ -94,6 +95,8 @@ struct FailureCase {
     std::string_view message;
     bool reportCopied; // the failure came after the report went to the clipboard
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class WordExportFailure : public WordExport, public ::testing::WithParamInterface<FailureCase> {};
 
