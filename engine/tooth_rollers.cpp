@@ -69,9 +69,9 @@ double SolveRollerAuxAngle(double tanBetaD, double halfPitch) {
     return Store(Div(Ext(a) * Pi, 180));
 }
 
-// The rollers sit in spaces half a pitch apart, on the helix through the
-// roller-centre cylinder; the span is the longest chord between the two
-// helices, at the auxiliary angle theta:
+// The rollers sit in spaces half a pitch apart, their centres on two helices
+// of the roller-centre cylinder; the span is taken where the distance between
+// the helices is stationary, at the auxiliary angle theta:
 // M = dd sqrt(theta^2 + 4 tb^2 cos^2(pi / (2 z) + theta / 2)) / (2 tb) + D.
 double OddHelicalSpanOverRollers(double dd, double tb, std::int32_t z) {
     TGearResults& g = Gear;

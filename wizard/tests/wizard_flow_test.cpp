@@ -1,0 +1,401 @@
+// The page flow: headers and buttons, the readers and their messages, the
+// measuring diameters, and the road from the entries to the report.
+#include "basic_geometry.h"
+#include "messages.h"
+#include "number_text.h"
+#include "report.h"
+#include "tooth_dimensions.h"
+#include "widget_kit.h"
+#include "wizard_application.h"
+#include "wizard_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QTest>
+
+namespace korvel::testing {
+
+namespace {
+
+const QString StandardTitle =
+    QStringLiteral("Передачи зубчатые цилиндрические эвольвентные ГОСТ 16532-70");
+
+// Header and buttons of a page as the user sees them.
+struct PageLook {
+    QString shapka, mode;
+    bool prior, next, word;
+    bool operator==(const PageLook&) const = default;
+};
+
+char* toString(const PageLook& look) {
+    return QTest::toString(QStringLiteral("%1 | %2 | prior %3 next %4 word %5")
+                               .arg(look.shapka, look.mode)
+                               .arg(look.prior)
+                               .arg(look.next)
+                               .arg(look.word));
+}
+
+const PageLook Looks[] = {
+    {QStringLiteral("Передачи зубчаты эвольвентные"), QStringLiteral("Информация о программе"),
+     false, true, false},
+    {StandardTitle, QStringLiteral("Исходные данные"), true, true, false},
+    {StandardTitle, QStringLiteral("Исходные данные"), true, true, false},
+    {StandardTitle, QStringLiteral("Параметры расчетов"), true, true, false},
+    {StandardTitle, QStringLiteral("Pезультаты расчетов"), true, false, true},
+};
+
+QStringList Lines(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines) out << QString::fromStdString(line);
+    return out;
+}
+
+} // namespace
+
+class FlowTest : public WizardFixture {
+    Q_OBJECT
+private slots:
+    void init() { StartWindow(); }
+    void cleanup() { StopWindow(); }
+
+    void headersForwardAndBack_data();
+    void headersForwardAndBack();
+    void conversionMessage_data();
+    void conversionMessage();
+    void readerTexts_data();
+    void readerTexts();
+    void unusedEntriesAreNotRead();
+    void dyRange_data();
+    void dyRange();
+    void dyFromTipWithoutChordalThickness();
+    void changedEntryRefreshesDiametersOnly();
+    void failedCalculationKeepsPage();
+    void overflowingEntryGoesToGeneralReport();
+    void exitFromAnyPage_data();
+    void exitFromAnyPage();
+    void reportViewIsFixedPitch();
+    void fullWalk_data();
+    void fullWalk();
+
+private:
+    PageLook Look() const {
+        return {Text("LShapka"), Text("LMode"), Find<QPushButton>("bbPrior")->isEnabled(),
+                Find<QPushButton>("bbNext")->isEnabled(), Find<QPushButton>("bbWord")->isVisible()};
+    }
+    // One conversion message was shown and `name` has the focus with its
+    // whole text selected.
+    void ExpectConversionMessageOn(const char* name);
+};
+
+void FlowTest::headersForwardAndBack_data() {
+    QTest::addColumn<int>("page");
+    const char* names[] = {"ListAbout", "List1", "List2", "List3", "List4"};
+    for (int page = 0; page <= TfMainForm::List4; ++page) QTest::newRow(names[page]) << page;
+}
+
+void FlowTest::headersForwardAndBack() {
+    QFETCH(int, page);
+    WalkTo(TfMainForm::Page(page));
+    QCOMPARE(Page(), page);
+    QCOMPARE(Look(), Looks[page]);
+    if (page == TfMainForm::List4) {
+        Next(); // disabled
+        QCOMPARE(Page(), page);
+    }
+    Prior(); // disabled on the first page
+    const int back = std::max(page - 1, int(TfMainForm::ListAbout));
+    QCOMPARE(Page(), back);
+    QCOMPARE(Look(), Looks[back]);
+    QVERIFY(Boxes().isEmpty());
+}
+
+void FlowTest::ExpectConversionMessageOn(const char* name) {
+    QCOMPARE(Boxes().size(), 1);
+    const SeenBox& box = Boxes().first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.stored, QStringLiteral("Ошибка конвертации числа!\rПроверьте формат подсвеченного поля."));
+    QCOMPARE(box.text, QStringLiteral("Ошибка конвертации числа!\nПроверьте формат подсвеченного поля."));
+    QLineEdit* edit = Edit(name);
+    QCOMPARE(form->focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+}
+
+void FlowTest::conversionMessage_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("option"); // a control to click first
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    const int p1 = TfMainForm::List1, p2 = TfMainForm::List2, p3 = TfMainForm::List3;
+    QTest::newRow("Z1 letters") << p1 << "" << "eZ1" << "18abc";
+    QTest::newRow("Z2 letters") << p1 << "" << "eZ2" << "x";
+    QTest::newRow("m empty") << p1 << "" << "eM" << "";
+    QTest::newRow("beta blank") << p1 << "" << "eB" << " ";
+    QTest::newRow("aw with rb1") << p1 << "rb1" << "eAw" << "1..2";
+    QTest::newRow("x1 with rb2") << p1 << "" << "eX1" << "-";
+    QTest::newRow("x2 with rb2") << p1 << "" << "eX2" << "e5";
+    QTest::newRow("b1") << p1 << "" << "eB1" << "1e";
+    QTest::newRow("b2") << p1 << "" << "eB2" << "100mm";
+    QTest::newRow("alpha") << p2 << "" << "eA" << "20 0";
+    QTest::newRow("ha*") << p2 << "" << "eHa" << "a";
+    QTest::newRow("hl*") << p2 << "" << "eHl" << "";
+    QTest::newRow("c*") << p2 << "" << "eC" << "++1";
+    QTest::newRow("Dy1") << p3 << "" << "eDy1" << "abc";
+    QTest::newRow("Dy2") << p3 << "" << "eDy2" << "1,2.3";
+}
+
+void FlowTest::conversionMessage() {
+    QFETCH(int, page);
+    QFETCH(QString, option);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    WalkTo(TfMainForm::Page(page));
+    if (!option.isEmpty()) Click(option.toLatin1().constData());
+    const QByteArray name = edit.toLatin1();
+    if (page == TfMainForm::List3) { // the other diameter must pass
+        Type("eDy1", Text("eDa1"));
+        Type("eDy2", Text("eDa2"));
+    }
+    Type(name.constData(), text);
+    const PageLook before = Look();
+    Next();
+    QCOMPARE(Page(), page);
+    QCOMPARE(Look(), before);
+    ExpectConversionMessageOn(name.constData());
+    QCOMPARE(Text(name.constData()), text);
+}
+
+void FlowTest::readerTexts_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("z1");
+    QTest::newRow("blanks around") << " 18 " << 18.0;
+    QTest::newRow("exponent") << "1e1" << 10.0;
+    QTest::newRow("sign") << "+19" << 19.0;
+}
+
+// Leaving List1 reads the pinion's teeth as typed; an empty m stops the
+// reader after Z1 and Z2 have their new values.
+void FlowTest::readerTexts() {
+    QFETCH(QString, typed);
+    QFETCH(double, z1);
+    WalkTo(TfMainForm::List1);
+    Type("eZ1", typed);
+    Type("eZ2", QStringLiteral("61"));
+    Type("eM", QString());
+    Next();
+    ExpectConversionMessageOn("eM");
+    QCOMPARE(form->GearInput().Z1, z1);
+    QCOMPARE(form->GearInput().Z2, 61.0);
+}
+
+void FlowTest::unusedEntriesAreNotRead() {
+    WalkTo(TfMainForm::List1);
+    Type("eAw", QStringLiteral("junk")); // rb2: the centre distance is not read
+    Type("eX1", RegionalText("0.5"));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    QCOMPARE(form->GearInput().Aw, 0.0);
+    QCOMPARE(form->GearInput().X1, 0.5);
+
+    Prior();
+    Click("rb1");
+    Type("eAw", QStringLiteral("0"));
+    Type("eX1", QStringLiteral("junk"));
+    Type("eX2", QStringLiteral("junk"));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    QCOMPARE(form->GearInput().Aw, 0.0);
+    QCOMPARE(form->GearInput().X1, 0.0);
+    QCOMPARE(form->GearInput().X2, 0.0);
+
+    Type("eHg", QStringLiteral("junk")); // no modification: not read
+    Type("eD", QStringLiteral("junk"));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List3));
+    QCOMPARE(form->GearInput().HgStar, 0.0);
+    QCOMPARE(form->GearInput().DeltaStar, 0.0);
+    QVERIFY(Boxes().isEmpty());
+}
+
+void FlowTest::dyRange_data() {
+    QTest::addColumn<QString>("dy1");  // "da", "df" or a number with a point
+    QTest::addColumn<QString>("dy2");
+    QTest::addColumn<QString>("failing"); // empty when accepted
+    QTest::newRow("tip diameters") << "da" << "da" << "";
+    QTest::newRow("root diameters") << "df" << "df" << "";
+    QTest::newRow("start text") << "0.0" << "da" << "eDy1";
+    QTest::newRow("pinion above tip") << "145.079" << "da" << "eDy1";
+    QTest::newRow("pinion below root") << "113.577" << "da" << "eDy1";
+    QTest::newRow("wheel above tip") << "da" << "450.927" << "eDy2";
+    QTest::newRow("wheel below root") << "df" << "419.425" << "eDy2";
+    QTest::newRow("pinion fails first") << "200" << "abc" << "eDy1";
+}
+
+void FlowTest::dyRange() {
+    QFETCH(QString, dy1);
+    QFETCH(QString, dy2);
+    QFETCH(QString, failing);
+    WalkTo(TfMainForm::List3);
+    QCOMPARE(Text("eDa1"), RegionalText("145.078")); // the bounds the rows are made for
+    QCOMPARE(Text("eDf2"), RegionalText("419.426"));
+    const auto value = [this](const QString& row, const char* gear) {
+        if (row == QLatin1String("da") || row == QLatin1String("df"))
+            return Text(("eD" + row.mid(1).toLatin1() + gear).constData());
+        return RegionalText(row.toLatin1().constData());
+    };
+    Type("eDy1", value(dy1, "1"));
+    Type("eDy2", value(dy2, "2"));
+    const QString wheelText = Text("eDy2");
+    Next();
+    if (failing.isEmpty()) {
+        QCOMPARE(Page(), int(TfMainForm::List4));
+        QVERIFY(Boxes().isEmpty());
+        return;
+    }
+    QCOMPARE(Page(), int(TfMainForm::List3));
+    QCOMPARE(Look(), Looks[TfMainForm::List3]);
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
+    QCOMPARE(Boxes().first().stored, QString::fromUtf8(DyRangeMessage));
+    QCOMPARE(Boxes().first().text,
+             QStringLiteral("Значение Dy должно находится между\nдиаметрами вершин и впадин зубьев!"));
+    const QByteArray name = failing.toLatin1();
+    QCOMPARE(Text(name.constData()), RegionalText("0.0"));
+    QCOMPARE(form->focusWidget(), Edit(name.constData()));
+    if (failing == QLatin1String("eDy1")) QCOMPARE(Text("eDy2"), wheelText);
+}
+
+void FlowTest::dyFromTipWithoutChordalThickness() {
+    WalkTo(TfMainForm::List3);
+    Click("chbP5");
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    QVERIFY(Boxes().isEmpty());
+    Prior();
+    QCOMPARE(Text("eDy1"), Text("eDa1"));
+    QCOMPARE(Text("eDy2"), Text("eDa2"));
+}
+
+void FlowTest::changedEntryRefreshesDiametersOnly() {
+    WalkTo(TfMainForm::List3);
+    const QString da1 = Text("eDa1"), df2 = Text("eDf2");
+    Type("eDy1", QStringLiteral("130"));
+    Prior();
+    Prior();
+    Type("eZ1", QStringLiteral("20"));
+    Type("eZ2", QStringLiteral("62"));
+    Next();
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List3));
+    QVERIFY(Text("eDa1") != da1);
+    QVERIFY(Text("eDf2") != df2);
+    QCOMPARE(Text("eDy1"), QStringLiteral("130"));
+    QCOMPARE(Text("eDy2"), RegionalText("0.0"));
+}
+
+// A pair that fails in its basic geometry leaves the wizard on the rack page
+// as it was, so that no diameters or report of an earlier pair pass for it.
+void FlowTest::failedCalculationKeepsPage() {
+    WalkTo(TfMainForm::List4);
+    const QString report = Text("mmPage4");
+    const QString da1 = Text("eDa1");
+    Prior();
+    Prior();
+    Prior();
+    Type("eZ1", QStringLiteral("0"));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    QVERIFY(Boxes().isEmpty());
+    const PageLook before = Look();
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    QCOMPARE(Look(), before);
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
+    QVERIFY(!Boxes().first().text.isEmpty());
+    QCOMPARE(Text("eDa1"), da1);
+    QCOMPARE(Text("mmPage4"), report);
+
+    // The window lives on: a sound pair goes through again.
+    Prior();
+    Type("eZ1", QStringLiteral("18"));
+    WalkTo(TfMainForm::List4);
+    QCOMPARE(Text("mmPage4"), report);
+}
+
+void FlowTest::overflowingEntryGoesToGeneralReport() {
+    WalkTo(TfMainForm::List1);
+    Type("eB1", QStringLiteral("1e400"));
+    const PageLook before = Look();
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List1));
+    QCOMPARE(Look(), before);
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
+    QCOMPARE(Boxes().first().text, QStringLiteral("Floating point overflow"));
+}
+
+void FlowTest::exitFromAnyPage_data() { headersForwardAndBack_data(); }
+
+void FlowTest::exitFromAnyPage() {
+    QFETCH(int, page);
+    WalkTo(TfMainForm::Page(page));
+    Click("BitBtn3");
+    QVERIFY(!form->isVisible());
+    QVERIFY(Boxes().isEmpty());
+}
+
+void FlowTest::reportViewIsFixedPitch() {
+    const QFontInfo used(Find<QPlainTextEdit>("mmPage4")->font());
+    QVERIFY2(used.fixedPitch(), qPrintable(used.family()));
+    QVERIFY(Find<QPlainTextEdit>("mmPage4")->isReadOnly());
+}
+
+void FlowTest::fullWalk_data() {
+    QTest::addColumn<QList<int>>("cleared"); // sections whose box is cleared
+    QTest::newRow("every section") << QList<int>{};
+    QTest::newRow("sections 2, 5 and 8 cleared") << QList<int>{2, 5, 8};
+}
+
+// The report of a walk with the start values is the report the writer gives
+// for the same pair directly; walking back and forward writes it afresh.
+void FlowTest::fullWalk() {
+    QFETCH(QList<int>, cleared);
+    WalkTo(TfMainForm::List3);
+    for (int section : cleared)
+        Click(("chbP" + QByteArray::number(section)).constData());
+    WalkTo(TfMainForm::List4);
+    const std::string dy1 = Text("eDy1").toStdString(), dy2 = Text("eDy2").toStdString();
+    QCOMPARE(Text("bbWord"), QStringLiteral("MS Word"));
+    const QString shown = Text("mmPage4");
+    Prior();
+    Next();
+    QCOMPARE(Text("mmPage4"), shown);
+
+    gear::TGearInput pair;
+    pair.Z1 = 18, pair.Z2 = 60, pair.M = 7, pair.Beta = 16, pair.Alpha = 20;
+    pair.HaStar = 1, pair.HlStar = 2, pair.CStar = 0.25, pair.B1 = 105, pair.B2 = 100;
+    gear::CalcBasicGeometry(pair);
+    gear::SetMeasureDiameters(dy1, dy2);
+    gear::CalcToothDimensions();
+    gear::ReportSections sections;
+    for (int section : cleared) sections.ticked[std::size_t(section)] = false;
+    gear::LineListSink expected;
+    gear::BuildReport(expected, sections);
+    QCOMPARE(shown.split(QLatin1Char('\n')), Lines(expected.lines));
+
+    // With a point for separator it is also the golden text of the report.
+    if (cleared.isEmpty() && gear::DecimalSeparator() == '.') {
+        QFile golden(QStringLiteral(KORVEL_GOLDEN_REPORT));
+        QVERIFY(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList lines = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'));
+        if (lines.last().isEmpty()) lines.removeLast();
+        QCOMPARE(shown.split(QLatin1Char('\n')), lines);
+    }
+}
+
+} // namespace korvel::testing
+
+KORVEL_WIZARD_TEST_MAIN(korvel::testing::FlowTest)
+#include "wizard_flow_test.moc"
