@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -33,11 +32,6 @@ std::string PlainTextControl::Text() const {
 
 void PlainTextControl::DeleteAll() {
     if (!edit_.isReadOnly()) edit_.clear();
-}
-
-void WarningBoxes::Warning(const std::string& text) {
-    QMessageBox::warning(parent_, QGuiApplication::applicationDisplayName(),
-                         QString::fromStdString(text));
 }
 
 #ifdef Q_OS_WIN

@@ -1,6 +1,5 @@
-// The export's view of the window through Qt: the system clipboard, the
-// text controls and the warning boxes, and the automation server of the
-// platform.
+// The export's view of the window through Qt: the system clipboard and the
+// text controls, and the automation server of the platform.
 #pragma once
 
 #include "word_export.h"
@@ -8,7 +7,6 @@
 #include <memory>
 
 class QPlainTextEdit;
-class QWidget;
 
 namespace gear {
 
@@ -29,16 +27,6 @@ public:
 
 private:
     QPlainTextEdit& edit_;
-};
-
-// Modal message boxes of the warning kind with a single OK button.
-class WarningBoxes : public MessageSink {
-public:
-    explicit WarningBoxes(QWidget* parent) : parent_(parent) {}
-    void Warning(const std::string& text) override;
-
-private:
-    QWidget* parent_;
 };
 
 // The automation server of "Word.Application" on this platform: Word itself

@@ -2,9 +2,12 @@
 // the stage and a bottom panel with the navigation buttons.
 #pragma once
 
+#include "automation.h"
 #include "gear_data.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +32,9 @@ public:
     bool IsTipModificationOn() const { return TipModificationOn; }
     // The record as the page readers last filled it.
     const gear::TGearInput& GearInput() const { return input; }
+    // The automation server "MS Word" speaks to: the platform's own unless
+    // another is set here (a test's recording server).
+    void SetWordServer(std::unique_ptr<automation::Server> server) { wordServer = std::move(server); }
 
 public slots:
     void bbNextClick();
@@ -98,6 +104,9 @@ private:
 
     QPlainTextEdit* mmPage4 = nullptr;
     QPlainTextEdit* mmIshDat = nullptr;
+
+    // Created at the first export and kept with the window.
+    std::unique_ptr<automation::Server> wordServer;
 };
 
 } // namespace korvel

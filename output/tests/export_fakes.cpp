@@ -44,7 +44,7 @@ public:
         std::string entry = "call " + path_ + "." + std::string(member);
         for (const automation::Value& argument : arguments) entry += " " + Describe(argument);
         server_.Operation(entry, member);
-        if (member == "Paste") server_.pasted.push_back(server_.clipboard_.text);
+        if (member == "Paste") server_.pasted.push_back(server_.clipboardText_());
     }
 
     void Put(std::string_view member, const automation::Value& value) override {

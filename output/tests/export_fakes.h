@@ -4,6 +4,7 @@
 
 #include "word_export.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ enum class Failure { None, ServerException, CallFailed, UnknownMember };
 // to fail with a chosen kind.
 class RecordingServer : public automation::Server {
 public:
-    explicit RecordingServer(const RecordingClipboard& clipboard) : clipboard_(clipboard) {}
+    // `clipboardText` tells what the clipboard holds when a paste comes.
+    explicit RecordingServer(std::function<std::string()> clipboardText)
+        : clipboardText_(std::move(clipboardText)) {}
 
     std::unique_ptr<automation::Object> Create(std::string_view programId) override;
 
@@ -62,7 +65,7 @@ private:
     void Operation(const std::string& entry, std::string_view member);
     std::unique_ptr<automation::Object> NewObject(const std::string& path);
 
-    const RecordingClipboard& clipboard_;
+    std::function<std::string()> clipboardText_;
     int operations_ = 0;
     int failAt_ = 0;
     Failure failure_ = Failure::None;

@@ -28,7 +28,7 @@ protected:
     const std::string report = "Основные геометрические параметры\r\n\r\nm = 7.000\r\n";
     testing::StagingLines staging;
     testing::RecordingClipboard clipboard;
-    testing::RecordingServer server{clipboard};
+    testing::RecordingServer server{[this] { return clipboard.text; }};
     testing::RecordingMessages messages;
 };
 
