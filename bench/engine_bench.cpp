@@ -75,11 +75,14 @@ void HostileWholeCalculation(benchmark::State& state) {
     case 3: in.Alpha = 120; break;
     case 4: in.Beta = -16; break;
     case 5: in.Alpha = 90; in.X1 = 0.5; break;
+    // Three searches (working angle, both roller angles) each close to the bound.
+    case 6: in.Beta = 0; in.Alpha = 89.99971; break;
+    case 7: in.Beta = 0; in.Alpha = 89.9997; break;
     default: break;
     }
     for (auto _ : state) RunWhole(in, state);
 }
-BENCHMARK(HostileWholeCalculation)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostileWholeCalculation)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

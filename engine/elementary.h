@@ -18,9 +18,11 @@ double SafeArcSin(double x);
 // arccos x in [0, pi]; NoValue outside [-1, 1].
 double SafeArcCos(double x);
 
-// Most evaluations InvoluteInverse may spend before giving up; a target of
-// 10^5 needs about a million, anything typed by mistake far more.
-inline constexpr long InvoluteWorkLimit = 4'000'000;
+// Most evaluations InvoluteInverse may spend before giving up. A target of
+// 10^5 needs about a million; anything typed by mistake needs far more. One
+// calculation searches up to three times, and at this bound all three
+// together stay well under a tenth of a second.
+inline constexpr long InvoluteWorkLimit = 2'000'000;
 
 // The angle alpha (radians) whose involute tan(alpha) - alpha lies within 1e-7
 // of v, found by stepping upward from 0 with steps 0.1 ... 1e-7. Targets

@@ -14,6 +14,7 @@
 #include "tooth_dimensions.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -79,10 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gear::ReportSections sections;
     try {
         for (std::size_t i = 0; i < 15; ++i) numbers[i] = gear::TextToNumber(tokens[i], '.');
-        const double mask = gear::TextToNumber(tokens[17], '.');
+        // The seven switches as the low bits of a whole number.
+        const auto mask = static_cast<unsigned>(
+            std::fmod(std::fabs(gear::TextToNumber(tokens[17], '.')), 128.0));
         for (int section = 2; section <= 8; ++section)
-            sections.ticked[static_cast<std::size_t>(section)] =
-                (static_cast<long long>(mask) >> (section - 2) & 1) != 0;
+            sections.ticked[static_cast<std::size_t>(section)] = (mask >> (section - 2) & 1U) != 0;
     } catch (const gear::GearError&) {
         return 0; // the wizard would not get past this edit
     }
