@@ -106,13 +106,15 @@ std::vector<std::string> HeaderBlock(const EntryTexts& entries) {
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
     return text;
 }
 
 void ExportToWord(const EntryTexts& entries, TextControl& staging, std::string_view reportText,
                   Clipboard& clipboard, automation::Server& server, MessageSink& messages) {
-    for (const std::string& line : HeaderBlock(entries)) staging.AppendLine(line);
+    for (const std::string& line : HeaderBlock(entries))
+        staging.AppendLine(line);
     clipboard.SetText(staging.Text());
     staging.DeleteAll();
 

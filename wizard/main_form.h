@@ -34,7 +34,9 @@ public:
     const gear::TGearInput& GearInput() const { return input; }
     // The automation server "MS Word" speaks to: the platform's own unless
     // another is set here (a test's recording server).
-    void SetWordServer(std::unique_ptr<automation::Server> server) { wordServer = std::move(server); }
+    void SetWordServer(std::unique_ptr<automation::Server> server) {
+        wordServer = std::move(server);
+    }
 
 public slots:
     void bbNextClick();

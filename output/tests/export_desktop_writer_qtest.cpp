@@ -45,9 +45,9 @@ QString Run(const QString& program, const QStringList& arguments) {
 
 // The document's text as LibreOffice reads it, one paragraph a line.
 QStringList TextOf(const QString& odt, const QString& workFolder) {
-    Run(Soffice(), {"-env:UserInstallation=" + QUrl::fromLocalFile(workFolder + "/profile").toString(),
-                    "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
-                    workFolder, odt});
+    Run(Soffice(),
+        {"-env:UserInstallation=" + QUrl::fromLocalFile(workFolder + "/profile").toString(),
+         "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", workFolder, odt});
     QFile text(workFolder + "/" + QFileInfo(odt).completeBaseName() + ".txt");
     if (!text.open(QIODevice::ReadOnly)) return {};
     QString all = QString::fromUtf8(text.readAll());
@@ -59,7 +59,8 @@ QStringList TextOf(const QString& odt, const QString& workFolder) {
 
 QStringList Lines(const std::vector<std::string>& lines) {
     QStringList list;
-    for (const std::string& line : lines) list << QString::fromStdString(line);
+    for (const std::string& line : lines)
+        list << QString::fromStdString(line);
     return list;
 }
 
@@ -119,15 +120,16 @@ private slots:
         const QRegularExpression bareText("<text:p [^>]*[^/]>[^<]");
         QVERIFY2(!bareText.match(content).hasMatch(), "text outside a styled span");
         QSet<QString> used;
-        for (const auto& m : QRegularExpression("<text:span text:style-name=\"([^\"]+)\">")
-                                 .globalMatch(content))
+        for (const auto& m :
+             QRegularExpression("<text:span text:style-name=\"([^\"]+)\">").globalMatch(content))
             used << m.captured(1);
         QVERIFY(!used.isEmpty());
         for (const QString& style : used) {
             const QRegularExpression properties("<style:style style:name=\"" + style +
                                                 "\"[^>]*>\\s*<style:text-properties ([^>]*)/>");
             const QString set = properties.match(content).captured(1);
-            QVERIFY2(set.contains("fo:font-family=\"Courier New\""), qPrintable(style + ": " + set));
+            QVERIFY2(set.contains("fo:font-family=\"Courier New\""),
+                     qPrintable(style + ": " + set));
             QVERIFY2(set.contains("fo:font-size=\"12pt\""), qPrintable(style + ": " + set));
         }
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(JoinCrLf(report)));

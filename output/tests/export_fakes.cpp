@@ -42,7 +42,8 @@ public:
 
     void Call(std::string_view member, std::span<const automation::Value> arguments) override {
         std::string entry = "call " + path_ + "." + std::string(member);
-        for (const automation::Value& argument : arguments) entry += " " + Describe(argument);
+        for (const automation::Value& argument : arguments)
+            entry += " " + Describe(argument);
         server_.Operation(entry, member);
         if (member == "Paste") server_.pasted.push_back(server_.clipboardText_());
     }

@@ -111,11 +111,10 @@ TEST_P(WordExportFailure, WarnsSkipsTheRestAndReleasesEverything) {
     EXPECT_TRUE(staging.lines.empty());
     // Nothing but releases follows the failing operation: no step is retried
     // and Word is neither shown nor told to close or quit.
-    const auto failing = std::find_if(server.journal.begin(), server.journal.end(),
-                                      [&, n = 0](const std::string& e) mutable {
-                                          return !e.starts_with("release") &&
-                                                 ++n == c.failingOperation;
-                                      });
+    const auto failing = std::find_if(
+        server.journal.begin(), server.journal.end(), [&, n = 0](const std::string& e) mutable {
+            return !e.starts_with("release") && ++n == c.failingOperation;
+        });
     ASSERT_NE(failing, server.journal.end());
     EXPECT_TRUE(std::all_of(failing + 1, server.journal.end(),
                             [](const std::string& e) { return e.starts_with("release"); }));
@@ -129,12 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerExceptionMessage, false},
         FailureCase{"ExceptionOnPastingTheHeader", 5, Failure::ServerException,
                     ServerExceptionMessage, false},
-        FailureCase{"CallFailsOnPastingTheReport", 7, Failure::CallFailed, CallFailedMessage,
-                    true},
-        FailureCase{"CallFailsOnFetchingTheFont", 11, Failure::CallFailed, CallFailedMessage,
-                    true},
-        FailureCase{"ExceptionOnShowingWord", 16, Failure::ServerException,
-                    ServerExceptionMessage, true}),
+        FailureCase{"CallFailsOnPastingTheReport", 7, Failure::CallFailed, CallFailedMessage, true},
+        FailureCase{"CallFailsOnFetchingTheFont", 11, Failure::CallFailed, CallFailedMessage, true},
+        FailureCase{"ExceptionOnShowingWord", 16, Failure::ServerException, ServerExceptionMessage,
+                    true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WordExport, UnknownMemberIsLeftToTheGeneralErrorReport) {

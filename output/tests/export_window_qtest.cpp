@@ -2,9 +2,9 @@
 // the staging control and the boxes, with a recording server for Word.
 #include "export_fakes.h"
 #include "main_form.h"
-#include "word_export.h"
 #include "wizard_application.h"
 #include "wizard_fixture.h"
+#include "word_export.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,7 +30,8 @@ class ExportWindowTest : public testing::WizardFixture {
 
     std::string ReportText() const {
         std::vector<std::string> lines;
-        for (const QString& line : Text("mmPage4").split(u'\n')) lines.push_back(line.toStdString());
+        for (const QString& line : Text("mmPage4").split(u'\n'))
+            lines.push_back(line.toStdString());
         return gear::JoinCrLf(lines);
     }
 
@@ -124,8 +125,8 @@ private slots:
         QCOMPARE(Boxes()[0].buttons, 1);
         QCOMPARE(Text("mmPage4"), report);
         QCOMPARE(Text("mmIshDat"), QString());
-        QCOMPARE(Clipboard(), reportCopied ? ReportText()
-                                           : gear::JoinCrLf(gear::HeaderBlock(StartEntries())));
+        QCOMPARE(Clipboard(),
+                 reportCopied ? ReportText() : gear::JoinCrLf(gear::HeaderBlock(StartEntries())));
         QCOMPARE(server->liveReferences, 0);
     }
 

@@ -29,13 +29,16 @@ std::string Utf8(const wchar_t* wide, std::size_t count) {
     return utf8;
 }
 
-std::string Utf8(BSTR text) { return text == nullptr ? std::string() : Utf8(text, SysStringLen(text)); }
+std::string Utf8(BSTR text) {
+    return text == nullptr ? std::string() : Utf8(text, SysStringLen(text));
+}
 
 // The result code as COM documents it, e.g. 0x800401F3.
 std::string Code(HRESULT result) {
     const auto bits = static_cast<unsigned long>(result);
     std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(bits >> shift) & 0xF];
+    for (int shift = 28; shift >= 0; shift -= 4)
+        text += "0123456789ABCDEF"[(bits >> shift) & 0xF];
     return text;
 }
 
@@ -56,7 +59,8 @@ struct Variant {
 class Arguments {
 public:
     explicit Arguments(std::span<const Value> values) : list_(values.size()) {
-        for (std::size_t i = 0; i < values.size(); ++i) Set(list_[values.size() - 1 - i].v, values[i]);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            Set(list_[values.size() - 1 - i].v, values[i]);
     }
     VARIANT* data() { return list_.empty() ? nullptr : &list_.front().v; }
     UINT size() const { return static_cast<UINT>(list_.size()); }
@@ -110,8 +114,7 @@ void Invoke(IDispatch& target, DISPID id, std::string_view member, WORD flags,
     }
     EXCEPINFO info{};
     UINT badArgument = 0;
-    const HRESULT hr =
-        target.Invoke(id, IID_NULL, 0, flags, &params, result, &info, &badArgument);
+    const HRESULT hr = target.Invoke(id, IID_NULL, 0, flags, &params, result, &info, &badArgument);
     if (hr == DISP_E_EXCEPTION) ThrowServerException(info, member);
     if (FAILED(hr)) Fail("Invoke", member, hr);
 }

@@ -21,8 +21,7 @@ void Check(bool ok, const char* what) {
     ++(ok ? passed : failed);
 }
 
-template <typename E>
-void CheckThrows(const std::function<void()>& action, const char* what) {
+template <typename E> void CheckThrows(const std::function<void()>& action, const char* what) {
     try {
         action();
     } catch (const E& e) {
