@@ -98,8 +98,8 @@ QWidget* TfMainForm::BuildButtonPanel() {
     bbNext = AddPictureButton(panel, "bbNext", 130, 10, 100, QStringLiteral("Вперед"),
                               HandRightIcon(), QSize(24, 16));
     bbNext->setLayoutDirection(Qt::RightToLeft); // the hand points away, right of the caption
-    BitBtn3 = AddPictureButton(panel, "BitBtn3", 430, 10, 100, QStringLiteral("Выход"),
-                               ExitIcon(), QSize(18, 18));
+    BitBtn3 = AddPictureButton(panel, "BitBtn3", 430, 10, 100, QStringLiteral("Выход"), ExitIcon(),
+                               QSize(18, 18));
     constexpr int wordGap = 10;
     bbWord = AddPictureButton(panel, "bbWord", 245, 10, 170, QStringLiteral("MS Word"),
                               WordIcon(wordGap), QSize(18 + wordGap, 18));
@@ -145,7 +145,8 @@ void TfMainForm::BuildAboutPage() {
         y += 22;
     }
     InType(AddLabel(page, "LContactHead", 225, y + 6, QStringLiteral("Связь:")), VersionFont());
-    QLabel* contact = AddLabel(page, "LContact", 290, y + 8, QStringLiteral("korvel@brenvo.example"));
+    QLabel* contact =
+        AddLabel(page, "LContact", 290, y + 8, QStringLiteral("korvel@brenvo.example"));
     QFont contactFont = ReportFont();
     contactFont.setPixelSize(13);
     contactFont.setBold(true);
@@ -202,7 +203,8 @@ void TfMainForm::BuildGearDataPage() {
 
     // Tab order: within each group as listed, the groups gb1, gb2, gb3, gb6.
     const QList<QWidget*> order{eZ1, eB1, cbN1, eZ2, eB2, cbN2, eM, eB, rb1, rb2, eAw, eX1, eX2};
-    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TfMainForm::BuildRackPage() {
@@ -284,7 +286,8 @@ void TfMainForm::BuildSectionsPage() {
         *edits[i][0] = AddEdit(box, row.pinion, 340, row.y, 65);
         *edits[i][1] = AddEdit(box, row.wheel, 420, row.y, 65);
     }
-    for (QLineEdit* shown : {eDa1, eDa2, eDf1, eDf2}) shown->setEnabled(false);
+    for (QLineEdit* shown : {eDa1, eDa2, eDf1, eDf2})
+        shown->setEnabled(false);
 }
 
 void TfMainForm::BuildResultsPage() {
@@ -293,8 +296,11 @@ void TfMainForm::BuildResultsPage() {
     mmPage4->setObjectName(QStringLiteral("mmPage4"));
     mmPage4->setReadOnly(true);
     mmPage4->setFont(ReportFont());
-    // Columns of the report line up only while no line wraps.
-    mmPage4->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Value lines fit the width; only the longest section title wraps, as
+    // the text view of the design did, and no horizontal scroll bar is needed.
+    mmPage4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmPage4->setWordWrapMode(QTextOption::WordWrap);
+    mmPage4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmPage4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Paint(mmPage4, QPalette::Base, palette().color(QPalette::Button));
     mmPage4->setGeometry(10, 10, 525, 290);

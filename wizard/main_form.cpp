@@ -67,12 +67,12 @@ void TfMainForm::FormCreate() {
         QLineEdit* edit;
         const char* text;
     };
-    const StartText entries[] = {{eZ1, "18"},   {eZ2, "60"},  {eB1, "105"}, {eB2, "100"},
-                                 {eM, "7.0"},   {eB, "16.0"}, {eA, "20.0"}, {eHa, "1.0"},
-                                 {eHl, "2.0"},  {eC, "0.25"}, {eHg, "0.0"}, {eD, "0.0"},
-                                 {eAw, "0.0"},  {eX1, "0.0"}, {eX2, "0.0"}, {eDy1, "0.0"},
-                                 {eDy2, "0.0"}};
-    for (const StartText& entry : entries) entry.edit->setText(RegionalText(entry.text));
+    const StartText entries[] = {
+        {eZ1, "18"},  {eZ2, "60"},  {eB1, "105"}, {eB2, "100"},  {eM, "7.0"},  {eB, "16.0"},
+        {eA, "20.0"}, {eHa, "1.0"}, {eHl, "2.0"}, {eC, "0.25"},  {eHg, "0.0"}, {eD, "0.0"},
+        {eAw, "0.0"}, {eX1, "0.0"}, {eX2, "0.0"}, {eDy1, "0.0"}, {eDy2, "0.0"}};
+    for (const StartText& entry : entries)
+        entry.edit->setText(RegionalText(entry.text));
 
     cbN1->setCurrentIndex(1);
     cbN2->setCurrentIndex(2);

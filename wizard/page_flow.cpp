@@ -49,10 +49,10 @@ void TfMainForm::bbNextClick() {
     // The work of leaving each page forward; true keeps the page.
     using LeaveStep = bool (TfMainForm::*)();
     static constexpr LeaveStep Leave[] = {
-        nullptr,                         // ListAbout
-        &TfMainForm::ReadPage1,          // List1
-        &TfMainForm::LeaveRackPage,      // List2
-        &TfMainForm::LeaveSectionsPage,  // List3
+        nullptr,                        // ListAbout
+        &TfMainForm::ReadPage1,         // List1
+        &TfMainForm::LeaveRackPage,     // List2
+        &TfMainForm::LeaveSectionsPage, // List3
     };
     const int page = Notbok->currentIndex();
     if (page < ListAbout || page >= List4) return;

@@ -35,7 +35,8 @@ QIcon WordIcon(int gap) {
 QIcon ProgramIcon() {
     QIcon icon;
     const QIcon drawn = Svg("korvel.svg");
-    for (const int size : {16, 32, 48}) icon.addPixmap(drawn.pixmap(QSize(size, size)));
+    for (const int size : {16, 32, 48})
+        icon.addPixmap(drawn.pixmap(QSize(size, size)));
     return icon;
 }
 

@@ -10,13 +10,13 @@ namespace korvel {
 // by the linker. Safe to call more than once.
 void InitPictures();
 
-QPixmap LogoPicture();   // 165 x 110: gold gear wheel behind the maker's name
-QIcon HandLeftIcon();    // "Назад"
-QIcon HandRightIcon();   // "Вперед"
-QIcon ExitIcon();        // "Выход"
+QPixmap LogoPicture(); // 165 x 110: gold gear wheel behind the maker's name
+QIcon HandLeftIcon();  // "Назад"
+QIcon HandRightIcon(); // "Вперед"
+QIcon ExitIcon();      // "Выход"
 // The word processor's picture with a transparent margin on its right, which
 // keeps `gap` pixels between picture and caption.
 QIcon WordIcon(int gap);
-QIcon ProgramIcon();     // quarter of a gear wheel with dimension lines
+QIcon ProgramIcon(); // quarter of a gear wheel with dimension lines
 
 } // namespace korvel

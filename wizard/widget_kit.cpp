@@ -67,7 +67,7 @@ QFont ReportFont() {
 
 QString RegionalText(const char* pointText) {
     return QString::fromUtf8(pointText).replace(QLatin1Char('.'),
-                                                  QLatin1Char(gear::DecimalSeparator()));
+                                                QLatin1Char(gear::DecimalSeparator()));
 }
 
 void OnUserChange(QComboBox* box, QObject* context, std::function<void()> handler) {

@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QScreen>
 #include <QTest>
 
@@ -32,8 +36,8 @@ int main(int argc, char** argv) {
     auto* next = window.findChild<QPushButton*>(QStringLiteral("bbNext"));
     const char* pages[] = {"1-information", "2-gear-data", "3-rack-profile", "4-sections"};
     for (const char* page : pages) {
+        if (page != pages[0]) QTest::mouseClick(next, Qt::LeftButton);
         Save(window, folder, QString::fromLatin1(page));
-        QTest::mouseClick(next, Qt::LeftButton);
     }
     // The sections page asks for a measuring diameter within the tooth
     // height; the tip diameters qualify.
@@ -44,5 +48,10 @@ int main(int argc, char** argv) {
     }
     QTest::mouseClick(next, Qt::LeftButton);
     Save(window, folder, QStringLiteral("5-results"));
+    // The end of the report: the meshing checks with their verdicts.
+    auto* view = window.findChild<QPlainTextEdit*>(QStringLiteral("mmPage4"));
+    const QTextCursor checks = view->document()->find(QStringLiteral("Проверка качества"));
+    view->verticalScrollBar()->setValue(checks.blockNumber() - 1);
+    Save(window, folder, QStringLiteral("6-results-checks"));
     return 0;
 }

@@ -25,9 +25,9 @@ namespace korvel::testing {
 // A message box as the user saw it.
 struct SeenBox {
     QMessageBox::Icon icon;
-    QString text;         // as shown
-    QString stored;       // as the program keeps it
-    int buttons;          // number of buttons offered
+    QString text;   // as shown
+    QString stored; // as the program keeps it
+    int buttons;    // number of buttons offered
 };
 
 // Presses OK on every modal message box that opens while it lives.
@@ -79,10 +79,10 @@ protected:
 
 // A test program with the application object of the program, so that the
 // general error report is the one under test.
-#define KORVEL_WIZARD_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char** argv) {                                                             \
-        korvel::WizardApplication app(argc, argv);                                               \
-        korvel::ApplySystemDecimalSeparator();                                                    \
-        TestClass test;                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                   \
+#define KORVEL_WIZARD_TEST_MAIN(TestClass)                                                         \
+    int main(int argc, char** argv) {                                                              \
+        korvel::WizardApplication app(argc, argv);                                                 \
+        korvel::ApplySystemDecimalSeparator();                                                     \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -47,7 +47,8 @@ const PageLook Looks[] = {
 
 QStringList Lines(const std::vector<std::string>& lines) {
     QStringList out;
-    for (const std::string& line : lines) out << QString::fromStdString(line);
+    for (const std::string& line : lines)
+        out << QString::fromStdString(line);
     return out;
 }
 
@@ -91,7 +92,8 @@ private:
 void FlowTest::headersForwardAndBack_data() {
     QTest::addColumn<int>("page");
     const char* names[] = {"ListAbout", "List1", "List2", "List3", "List4"};
-    for (int page = 0; page <= TfMainForm::List4; ++page) QTest::newRow(names[page]) << page;
+    for (int page = 0; page <= TfMainForm::List4; ++page)
+        QTest::newRow(names[page]) << page;
 }
 
 void FlowTest::headersForwardAndBack() {
@@ -115,8 +117,10 @@ void FlowTest::ExpectConversionMessageOn(const char* name) {
     const SeenBox& box = Boxes().first();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
-    QCOMPARE(box.stored, QStringLiteral("Ошибка конвертации числа!\rПроверьте формат подсвеченного поля."));
-    QCOMPARE(box.text, QStringLiteral("Ошибка конвертации числа!\nПроверьте формат подсвеченного поля."));
+    QCOMPARE(box.stored,
+             QStringLiteral("Ошибка конвертации числа!\rПроверьте формат подсвеченного поля."));
+    QCOMPARE(box.text,
+             QStringLiteral("Ошибка конвертации числа!\nПроверьте формат подсвеченного поля."));
     QLineEdit* edit = Edit(name);
     QCOMPARE(form->focusWidget(), edit);
     QCOMPARE(edit->selectedText(), edit->text());
@@ -127,22 +131,35 @@ void FlowTest::conversionMessage_data() {
     QTest::addColumn<QString>("option"); // a control to click first
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
-    const int p1 = TfMainForm::List1, p2 = TfMainForm::List2, p3 = TfMainForm::List3;
-    QTest::newRow("Z1 letters") << p1 << "" << "eZ1" << "18abc";
-    QTest::newRow("Z2 letters") << p1 << "" << "eZ2" << "x";
-    QTest::newRow("m empty") << p1 << "" << "eM" << "";
-    QTest::newRow("beta blank") << p1 << "" << "eB" << " ";
-    QTest::newRow("aw with rb1") << p1 << "rb1" << "eAw" << "1..2";
-    QTest::newRow("x1 with rb2") << p1 << "" << "eX1" << "-";
-    QTest::newRow("x2 with rb2") << p1 << "" << "eX2" << "e5";
-    QTest::newRow("b1") << p1 << "" << "eB1" << "1e";
-    QTest::newRow("b2") << p1 << "" << "eB2" << "100mm";
-    QTest::newRow("alpha") << p2 << "" << "eA" << "20 0";
-    QTest::newRow("ha*") << p2 << "" << "eHa" << "a";
-    QTest::newRow("hl*") << p2 << "" << "eHl" << "";
-    QTest::newRow("c*") << p2 << "" << "eC" << "++1";
-    QTest::newRow("Dy1") << p3 << "" << "eDy1" << "abc";
-    QTest::newRow("Dy2") << p3 << "" << "eDy2" << "1,2.3";
+    struct Row {
+        const char* tag;
+        TfMainForm::Page page;
+        const char* option;
+        const char* edit;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"Z1 letters", TfMainForm::List1, "", "eZ1", "18abc"},
+        {"Z2 letters", TfMainForm::List1, "", "eZ2", "x"},
+        {"m empty", TfMainForm::List1, "", "eM", ""},
+        {"beta blank", TfMainForm::List1, "", "eB", " "},
+        {"aw with rb1", TfMainForm::List1, "rb1", "eAw", "1..2"},
+        {"x1 with rb2", TfMainForm::List1, "", "eX1", "-"},
+        {"x2 with rb2", TfMainForm::List1, "", "eX2", "e5"},
+        {"b1", TfMainForm::List1, "", "eB1", "1e"},
+        {"b2", TfMainForm::List1, "", "eB2", "100mm"},
+        {"alpha", TfMainForm::List2, "", "eA", "20 0"},
+        {"ha*", TfMainForm::List2, "", "eHa", "a"},
+        {"hl*", TfMainForm::List2, "", "eHl", ""},
+        {"c*", TfMainForm::List2, "", "eC", "++1"},
+        {"hg* with modification", TfMainForm::List2, "cbM", "eHg", "h"},
+        {"D* with modification", TfMainForm::List2, "cbM", "eD", "1;"},
+        {"Dy1", TfMainForm::List3, "", "eDy1", "abc"},
+        {"Dy2", TfMainForm::List3, "", "eDy2", "1,2.3"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.tag) << int(row.page) << QString::fromLatin1(row.option)
+                               << QString::fromLatin1(row.edit) << QString::fromLatin1(row.text);
 }
 
 void FlowTest::conversionMessage() {
@@ -151,7 +168,10 @@ void FlowTest::conversionMessage() {
     QFETCH(QString, edit);
     QFETCH(QString, text);
     WalkTo(TfMainForm::Page(page));
-    if (!option.isEmpty()) Click(option.toLatin1().constData());
+    if (option == QLatin1String("cbM"))
+        Arrow("cbM", Qt::Key_Down); // a tip modification: its edits are read
+    else if (!option.isEmpty())
+        Click(option.toLatin1().constData());
     const QByteArray name = edit.toLatin1();
     if (page == TfMainForm::List3) { // the other diameter must pass
         Type("eDy1", Text("eDa1"));
@@ -219,17 +239,22 @@ void FlowTest::unusedEntriesAreNotRead() {
 }
 
 void FlowTest::dyRange_data() {
-    QTest::addColumn<QString>("dy1");  // "da", "df" or a number with a point
+    QTest::addColumn<QString>("dy1"); // "da", "df" or a number with a point
     QTest::addColumn<QString>("dy2");
     QTest::addColumn<QString>("failing"); // empty when accepted
-    QTest::newRow("tip diameters") << "da" << "da" << "";
-    QTest::newRow("root diameters") << "df" << "df" << "";
-    QTest::newRow("start text") << "0.0" << "da" << "eDy1";
-    QTest::newRow("pinion above tip") << "145.079" << "da" << "eDy1";
-    QTest::newRow("pinion below root") << "113.577" << "da" << "eDy1";
-    QTest::newRow("wheel above tip") << "da" << "450.927" << "eDy2";
-    QTest::newRow("wheel below root") << "df" << "419.425" << "eDy2";
-    QTest::newRow("pinion fails first") << "200" << "abc" << "eDy1";
+    const char* rows[][4] = {
+        {"tip diameters", "da", "da", ""},
+        {"root diameters", "df", "df", ""},
+        {"start text", "0.0", "da", "eDy1"},
+        {"pinion above tip", "145.079", "da", "eDy1"},
+        {"pinion below root", "113.577", "da", "eDy1"},
+        {"wheel above tip", "da", "450.927", "eDy2"},
+        {"wheel below root", "df", "419.425", "eDy2"},
+        {"pinion fails first", "200", "abc", "eDy1"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[1]) << QString::fromLatin1(row[2])
+                              << QString::fromLatin1(row[3]);
 }
 
 void FlowTest::dyRange() {
@@ -258,8 +283,9 @@ void FlowTest::dyRange() {
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
     QCOMPARE(Boxes().first().stored, QString::fromUtf8(DyRangeMessage));
-    QCOMPARE(Boxes().first().text,
-             QStringLiteral("Значение Dy должно находится между\nдиаметрами вершин и впадин зубьев!"));
+    QCOMPARE(
+        Boxes().first().text,
+        QStringLiteral("Значение Dy должно находится между\nдиаметрами вершин и впадин зубьев!"));
     const QByteArray name = failing.toLatin1();
     QCOMPARE(Text(name.constData()), RegionalText("0.0"));
     QCOMPARE(form->focusWidget(), Edit(name.constData()));
@@ -380,7 +406,8 @@ void FlowTest::fullWalk() {
     gear::SetMeasureDiameters(dy1, dy2);
     gear::CalcToothDimensions();
     gear::ReportSections sections;
-    for (int section : cleared) sections.ticked[std::size_t(section)] = false;
+    for (int section : cleared)
+        sections.ticked[std::size_t(section)] = false;
     gear::LineListSink expected;
     gear::BuildReport(expected, sections);
     QCOMPARE(shown.split(QLatin1Char('\n')), Lines(expected.lines));

@@ -40,7 +40,8 @@ void OptionsTest::startPage() {
              QStringLiteral("Передать результаты в MS Word 97"));
     QCOMPARE(Text("Label4"), QStringLiteral("Версия: 2.01"));
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("2.0.1.0"));
-    QCOMPARE(QString::fromUtf8(FileDescription), QStringLiteral("Расчет геометрии зубчатых передач"));
+    QCOMPARE(QString::fromUtf8(FileDescription),
+             QStringLiteral("Расчет геометрии зубчатых передач"));
     QVERIFY(!Find<QPlainTextEdit>("mmIshDat")->isVisible());
     QVERIFY(!form->IsCalcByCentreDistance());
     QVERIFY(!form->IsTipModificationOn());
@@ -49,12 +50,13 @@ void OptionsTest::startPage() {
 void OptionsTest::startTexts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pointText");
-    const char* rows[][2] = {{"eZ1", "18"},  {"eZ2", "60"},   {"eB1", "105"}, {"eB2", "100"},
-                             {"eM", "7.0"},  {"eB", "16.0"},  {"eA", "20.0"}, {"eHa", "1.0"},
-                             {"eHl", "2.0"}, {"eC", "0.25"},  {"eHg", "0.0"}, {"eD", "0.0"},
-                             {"eAw", "0.0"}, {"eX1", "0.0"},  {"eX2", "0.0"}, {"eDy1", "0.0"},
-                             {"eDy2", "0.0"}, {"cbN1", "Правое"}, {"cbN2", "Левое"},
-                             {"cbM", "Без модификации"}, {"eDa1", ""}, {"eDf2", ""}};
+    const char* rows[][2] = {
+        {"eZ1", "18"},   {"eZ2", "60"},      {"eB1", "105"},    {"eB2", "100"},
+        {"eM", "7.0"},   {"eB", "16.0"},     {"eA", "20.0"},    {"eHa", "1.0"},
+        {"eHl", "2.0"},  {"eC", "0.25"},     {"eHg", "0.0"},    {"eD", "0.0"},
+        {"eAw", "0.0"},  {"eX1", "0.0"},     {"eX2", "0.0"},    {"eDy1", "0.0"},
+        {"eDy2", "0.0"}, {"cbN1", "Правое"}, {"cbN2", "Левое"}, {"cbM", "Без модификации"},
+        {"eDa1", ""},    {"eDf2", ""}};
     for (const auto& row : rows)
         QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
 }
@@ -71,13 +73,15 @@ void OptionsTest::startOptions() {
     Next();
     QVERIFY(Find<QRadioButton>("rb2")->isChecked());
     QVERIFY(!Find<QRadioButton>("rb1")->isChecked());
-    for (const char* off : {"eAw", "L28"}) QVERIFY2(!Find<QWidget>(off)->isEnabled(), off);
+    for (const char* off : {"eAw", "L28"})
+        QVERIFY2(!Find<QWidget>(off)->isEnabled(), off);
     for (const char* on : {"eX1", "eX2", "L29", "L30", "L31", "L32"})
         QVERIFY2(Find<QWidget>(on)->isEnabled(), on);
     QCOMPARE(Find<QComboBox>("cbN1")->currentIndex(), 1);
     QCOMPARE(Find<QComboBox>("cbN2")->currentIndex(), 2);
     QCOMPARE(Find<QComboBox>("cbM")->currentIndex(), 0);
-    for (const char* off : {"eHg", "eD", "L24", "L25", "L26", "L27", "eDa1", "eDa2", "eDf1", "eDf2"})
+    for (const char* off :
+         {"eHg", "eD", "L24", "L25", "L26", "L27", "eDa1", "eDa2", "eDf1", "eDf2"})
         QVERIFY2(!Find<QWidget>(off)->isEnabled(), off);
     for (int n = 1; n <= 8; ++n) {
         const QByteArray name = "chbP" + QByteArray::number(n);
@@ -111,8 +115,8 @@ void OptionsTest::tipModification_data() {
     QTest::newRow("rounded line") << QList<int>{1, 1} << QString() << true;
     QTest::newRow("back to none") << QList<int>{1, -1} << QString() << false;
     QTest::newRow("typed text, no item") << QList<int>{} << QStringLiteral("abc") << true;
-    QTest::newRow("typed first item") << QList<int>{1} << QStringLiteral("Без модификации")
-                                      << false;
+    QTest::newRow("typed first item")
+        << QList<int>{1} << QStringLiteral("Без модификации") << false;
 }
 
 void OptionsTest::tipModification() {
@@ -120,7 +124,8 @@ void OptionsTest::tipModification() {
     QFETCH(QString, typed);
     QFETCH(bool, on);
     WalkTo(TfMainForm::List2);
-    for (int move : downs) Arrow("cbM", move > 0 ? Qt::Key_Down : Qt::Key_Up);
+    for (int move : downs)
+        Arrow("cbM", move > 0 ? Qt::Key_Down : Qt::Key_Up);
     if (!typed.isEmpty()) Type("cbM", typed);
     QCOMPARE(form->IsTipModificationOn(), on);
     for (const char* name : {"eHg", "eD", "L24", "L25", "L26", "L27"})
@@ -177,8 +182,10 @@ void OptionsTest::directionCoupling() {
     QCOMPARE(wheelBox->currentIndex(), wheel);
     QCOMPARE(otherActivated.count(), 0);
     QCOMPARE(otherIndexChanged.count(), 0);
-    if (!typed.isEmpty()) QCOMPARE(Text(name.constData()), typed);
-    else QCOMPARE(other->currentText(), other->itemText(other->currentIndex()));
+    if (!typed.isEmpty())
+        QCOMPARE(Text(name.constData()), typed);
+    else
+        QCOMPARE(other->currentText(), other->itemText(other->currentIndex()));
 }
 
 } // namespace korvel::testing
