@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 #include "widget_kit.h"
+#include "wizard_application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,19 +46,31 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent) {
         move(display->availableGeometry().center() - rect().center());
 }
 
+namespace {
+
+// Connects `signal` of `sender` to the handler `slot` of the form, through the
+// general error report.
+template <typename Sender, typename Signal>
+void Handle(Sender* sender, Signal signal, TfMainForm* form, void (TfMainForm::*slot)()) {
+    QObject::connect(sender, signal, form,
+                     [form, slot] { RunHandler([form, slot] { (form->*slot)(); }); });
+}
+
+} // namespace
+
 void TfMainForm::ConnectHandlers() {
-    connect(bbNext, &QPushButton::clicked, this, &TfMainForm::bbNextClick);
-    connect(bbPrior, &QPushButton::clicked, this, &TfMainForm::bbPriorClick);
+    Handle(bbNext, &QPushButton::clicked, this, &TfMainForm::bbNextClick);
+    Handle(bbPrior, &QPushButton::clicked, this, &TfMainForm::bbPriorClick);
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
-    connect(bbWord, &QPushButton::clicked, this, &TfMainForm::bbWordClick);
+    Handle(bbWord, &QPushButton::clicked, this, &TfMainForm::bbWordClick);
     // rb1Click and rb2Click: either button changing state changes the variant.
-    connect(rb1, &QRadioButton::toggled, this, &TfMainForm::UpdateCalcVariant);
-    connect(rb2, &QRadioButton::toggled, this, &TfMainForm::UpdateCalcVariant);
-    OnUserChange(cbM, this, [this] { cbMChange(); });
-    OnUserChange(cbN1, this, [this] { cbN1Change(); });
-    OnUserChange(cbN2, this, [this] { cbN2Change(); });
-    connect(chbP1, &QCheckBox::clicked, this, &TfMainForm::chbP1Click);
-    connect(chbP5, &QCheckBox::toggled, this, &TfMainForm::chbP5Click);
+    Handle(rb1, &QRadioButton::toggled, this, &TfMainForm::UpdateCalcVariant);
+    Handle(rb2, &QRadioButton::toggled, this, &TfMainForm::UpdateCalcVariant);
+    OnUserChange(cbM, this, [this] { RunHandler([this] { cbMChange(); }); });
+    OnUserChange(cbN1, this, [this] { RunHandler([this] { cbN1Change(); }); });
+    OnUserChange(cbN2, this, [this] { RunHandler([this] { cbN2Change(); }); });
+    Handle(chbP1, &QCheckBox::clicked, this, &TfMainForm::chbP1Click);
+    Handle(chbP5, &QCheckBox::toggled, this, &TfMainForm::chbP5Click);
 }
 
 void TfMainForm::FormCreate() {

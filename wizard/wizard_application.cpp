@@ -16,15 +16,28 @@ WizardApplication::WizardApplication(int& argc, char** argv) : QApplication(argc
     setOrganizationName(QStringLiteral("Brenvo"));
 }
 
-bool WizardApplication::notify(QObject* receiver, QEvent* event) {
+namespace {
+
+template <typename Work> bool ReportingErrors(Work&& work) {
     try {
-        return QApplication::notify(receiver, event);
+        work();
+        return true;
     } catch (const std::exception& error) {
         ShowGeneralError(QString::fromUtf8(error.what()));
     } catch (...) {
         ShowGeneralError(QStringLiteral("Unknown error"));
     }
-    return true;
+    return false;
+}
+
+} // namespace
+
+void RunHandler(const std::function<void()>& handler) { ReportingErrors(handler); }
+
+bool WizardApplication::notify(QObject* receiver, QEvent* event) {
+    bool result = true;
+    ReportingErrors([&] { result = QApplication::notify(receiver, event); });
+    return result;
 }
 
 void ApplySystemDecimalSeparator() {

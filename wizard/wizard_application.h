@@ -3,11 +3,20 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace korvel {
 
-// An error that no handler catches (an arithmetic fault of a calculation, an
-// entry that overflows a double) ends the running handler here: a modal
-// error box shows its message and the event loop goes on. Tests create this
+// Runs one handler of the window. An error it does not catch (an arithmetic
+// fault of a calculation, an entry that overflows a double) ends it here and
+// shows the general error report; the event loop goes on. Every handler is
+// connected through this, so that no error unwinds through the toolkit's own
+// frames, which are built without exception support and would skip their
+// clean-up.
+void RunHandler(const std::function<void()>& handler);
+
+// The application object. As a last resort it also reports an error that
+// escapes event delivery outside the window's handlers. Tests create this
 // object too, so that they see the same behaviour as the program.
 class WizardApplication : public QApplication {
     Q_OBJECT
