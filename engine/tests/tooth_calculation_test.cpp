@@ -148,6 +148,14 @@ struct Hostile {
 constexpr const char* SpannedTeethMessage =
     "Не удалось определить число зубьев в длине общей нормали для этих данных.";
 
+// Half a second is the promise for the program as built; the sanitizer build
+// runs the same work several times slower.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kWholeCalculationBound = 2.0;
+#else
+constexpr double kWholeCalculationBound = 0.5;
+#endif
+
 TEST_F(ToothCalculationTest, EntriesThatWouldSearchForeverEndInTime) {
     const Hostile rows[] = {
         {"module 0", [](TGearInput& in) { in.M = 0; }, "Invalid floating point operation"},
@@ -182,7 +190,7 @@ TEST_F(ToothCalculationTest, EntriesThatWouldSearchForeverEndInTime) {
             message = e.what();
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 0.5);
+        EXPECT_LT(took.count(), kWholeCalculationBound);
         if (row.message) {
             EXPECT_EQ(message, std::string(*row.message));
         } else {
