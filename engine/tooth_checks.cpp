@@ -4,6 +4,8 @@
 #include "extended.h"
 #include "tooth_blocks.h"
 
+#include <cmath>
+
 namespace gear::tooth {
 
 using ext::Cos;
@@ -18,7 +20,10 @@ namespace {
 void Pitches(TGearResults& g) {
     g.PAlpha = Store(Pi * g.M * Cos(g.Alpha));
     if (g.Beta != 0.0) {
-        g.Px = Store(Div(Pi * g.M, Sin(g.Beta)));
+        // A left-hand helix has the pitches of its mirror image; a signed
+        // helix angle would make them, and with them the overlap ratio,
+        // negative and the total contact ratio smaller than the transverse.
+        g.Px = Store(Div(Pi * g.M, Sin(std::fabs(g.Beta))));
         g.Pz1 = Store(Ext(g.Z1) * g.Px);
         g.Pz2 = Store(Ext(g.Z2) * g.Px);
     } else {

@@ -98,6 +98,13 @@ TEST_F(ToothCalculationTest, LeftHandHelixMeasuresLikeItsMirrorImage) {
     EXPECT_EQ(Gear.AuxAngle, right.AuxAngle);
     EXPECT_EQ(Gear.Md1, right.Md1);
     EXPECT_EQ(Gear.Md2, right.Md2);
+    // Pitches, leads and the overlap ratio are lengths and counts, not signed.
+    EXPECT_EQ(Gear.Px, right.Px);
+    EXPECT_EQ(Gear.Pz1, right.Pz1);
+    EXPECT_EQ(Gear.Pz2, right.Pz2);
+    EXPECT_GT(Gear.EpsBeta, 0.0);
+    EXPECT_EQ(Gear.EpsBeta, right.EpsBeta);
+    EXPECT_EQ(Gear.EpsGamma, right.EpsGamma);
 }
 
 TEST_F(ToothCalculationTest, ProfileAngleZeroFaultsAtTheUndercutLimitKeepingEarlierSteps) {
