@@ -18,24 +18,26 @@ std::string ZeroText(int d, char separator) {
     if (d > 0) text += separator + std::string(static_cast<std::size_t>(d), '0');
     return text;
 }
-// True when rounding the kept digits up would write a number beyond the
-// largest double (1.7976931348623157e308 with three digits is 1.8E308), which
-// no text of ours may do: every text we write must read back. Such a value
-// keeps its digits truncated instead.
-bool RoundingUpLeavesDoubles(const std::string& kept, int lastWeight) {
-    if (kept.empty() || static_cast<int>(kept.size()) + lastWeight < 308) return false;
-    std::string up = kept;
-    int i = static_cast<int>(up.size()) - 1;
-    while (i >= 0 && up[static_cast<std::size_t>(i)] == '9') up[static_cast<std::size_t>(i--)] = '0';
-    if (i >= 0) {
-        ++up[static_cast<std::size_t>(i)];
+// The decimal digit string one unit larger in its last place (999 -> 1000).
+std::string RoundedUp(std::string digits) {
+    auto i = digits.size();
+    while (i > 0 && digits[i - 1] == '9')
+        digits[--i] = '0';
+    if (i > 0) {
+        ++digits[i - 1];
     } else {
-        up.insert(up.begin(), '1');
+        digits.insert(digits.begin(), '1');
     }
-    const std::string text = up + "e" + std::to_string(lastWeight);
+    return digits;
+}
+
+// True when digits x 10^lastWeight lies beyond the largest double.
+bool BeyondDoubles(const std::string& digits, int lastWeight) {
+    if (static_cast<int>(digits.size()) + lastWeight < 308) return false;
+    const std::string text = digits + "e" + std::to_string(lastWeight);
     double value = 0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    return res.ec == std::errc::result_out_of_range;
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec ==
+           std::errc::result_out_of_range;
 }
 
 } // namespace
@@ -50,7 +52,8 @@ std::string FormatFixed(double value, int p, int d, char separator) {
 
     // 18 significant digits: d.ddddddddddddddddde±x
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
     const std::string sci(buf, res.ptr);
     const auto ePos = sci.find('e');
     std::string digits = sci.substr(0, 1) + sci.substr(2, ePos - 2);
@@ -60,18 +63,15 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     const int keep = std::min(p, exponent + d + 1);
     if (keep < 0) return ZeroText(d, separator);
     std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
-    int lastWeight = exponent - keep + 1; // weight of the last kept digit
-    if (digits[static_cast<std::size_t>(keep)] >= '5' && !RoundingUpLeavesDoubles(kept, lastWeight)) {
-        int i = keep - 1;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
-        if (i >= 0) {
-            ++kept[static_cast<std::size_t>(i)];
-        } else {
-            kept.insert(kept.begin(), '1');
-        }
+    const int lastWeight = exponent - keep + 1; // weight of the last kept digit
+    if (digits[static_cast<std::size_t>(keep)] >= '5') {
+        // Every text we write must read back, so the largest double written
+        // with three digits stays 1.79E308 rather than becoming 1.8E308.
+        std::string up = RoundedUp(kept);
+        if (!BeyondDoubles(up, lastWeight)) kept = std::move(up);
     }
-    if (kept.empty() || kept.find_first_not_of('0') == std::string::npos) return ZeroText(d, separator);
     const auto firstNonZero = kept.find_first_not_of('0');
+    if (firstNonZero == std::string::npos) return ZeroText(d, separator);
     kept.erase(0, firstNonZero);
 
     const std::string sign = value < 0 ? "-" : "";
@@ -79,7 +79,8 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     if (integerDigits > p) {
         std::string mantissa = kept.substr(0, 1);
         std::string rest = kept.substr(1);
-        while (!rest.empty() && rest.back() == '0') rest.pop_back();
+        while (!rest.empty() && rest.back() == '0')
+            rest.pop_back();
         if (!rest.empty()) mantissa += separator + rest;
         return sign + mantissa + "E" + std::to_string(integerDigits - 1);
     }
@@ -101,12 +102,11 @@ double TextToNumber(std::string_view text, char separator) {
     const auto fail = [&]() -> double { throw ConversionError(std::string(text)); };
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && text[i] == ' ')
+        ++i;
 
-    std::string normal; // the same number spelt with '.' for from_chars
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    bool anyDigit = false;
     bool anySeparator = false;
     int firstDigitWeight = 0; // count of integer digits, for the out-of-range verdict
     bool seenNonZero = false;
@@ -115,7 +115,6 @@ double TextToNumber(std::string_view text, char separator) {
     for (; i < n; ++i) {
         const char c = text[i];
         if (IsDigit(c)) {
-            anyDigit = true;
             mantissa += c;
             if (c != '0') seenNonZero = true;
             if (!anySeparator && seenNonZero) ++firstDigitWeight;
@@ -127,7 +126,7 @@ double TextToNumber(std::string_view text, char separator) {
             break;
         }
     }
-    if (!anyDigit && !anySeparator) return fail();
+    if (mantissa.empty()) return fail(); // neither a digit nor the separator
     long exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
@@ -141,13 +140,14 @@ double TextToNumber(std::string_view text, char separator) {
         if (!expDigit) return fail();
         if (expNegative) exponent = -exponent;
     }
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && text[i] == ' ')
+        ++i;
     if (i != n) return fail();
 
     if (!seenNonZero) return negative ? -0.0 : 0.0;
-    if (mantissa == ".") return 0.0;
     if (mantissa.front() == '.') mantissa.insert(0, "0");
-    normal = mantissa + "e" + std::to_string(exponent);
+    // The same number spelt with '.' for from_chars.
+    const std::string normal = mantissa + "e" + std::to_string(exponent);
     double value = 0.0;
     const auto res = std::from_chars(normal.data(), normal.data() + normal.size(), value);
     if (res.ec == std::errc::result_out_of_range) {

@@ -18,16 +18,14 @@ WizardApplication::WizardApplication(int& argc, char** argv) : QApplication(argc
 
 namespace {
 
-template <typename Work> bool ReportingErrors(Work&& work) {
+template <typename Work> void ReportingErrors(Work&& work) {
     try {
         work();
-        return true;
     } catch (const std::exception& error) {
         ShowGeneralError(QString::fromUtf8(error.what()));
     } catch (...) {
         ShowGeneralError(QStringLiteral("Unknown error"));
     }
-    return false;
 }
 
 } // namespace

@@ -13,15 +13,6 @@
 namespace gear::testing {
 namespace {
 
-// The calculation as the wizard runs it, the measuring diameters being the
-// tip diameters as the sections page shows them.
-void RunAsWizard(const TGearInput& in) {
-    CalcBasicGeometry(in);
-    const auto texts = FormatTipRootDiameters();
-    SetMeasureDiameters(texts[0], texts[1]);
-    CalcToothDimensions();
-}
-
 class ToothCalculationTest : public StoreTest {};
 
 TEST_F(ToothCalculationTest, StartPairRunsThroughEveryBlock) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -83,6 +85,23 @@ inline std::u32string Characters(std::string_view text) {
         i += static_cast<std::size_t>(length);
     }
     return out;
+}
+
+// The lines of a text file kept beside the tests.
+inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Line by line, so that a failure names the line that differs.
+inline void ExpectSameLines(const std::vector<std::string>& lines,
+                            const std::vector<std::string>& expected) {
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
 }
 
 } // namespace gear::testing

@@ -3,9 +3,6 @@
 // wrong format or a lost conversion to degrees shows as a differing line.
 #include "report_fixture.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace gear::testing {
 namespace {
 
@@ -42,24 +39,13 @@ void FillDistinct() {
     }
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST_F(ReportTest, WholeReportMatchesExpectedText) {
     FillDistinct();
     SetAllFlags(1);
     const auto expected =
         ReadLines(std::filesystem::path(__FILE__).parent_path() / "report_all_sections.txt");
     ASSERT_EQ(expected.size(), 151u) << "expected text missing or cut";
-    const auto lines = Build(AllTicked());
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    ExpectSameLines(Build(AllTicked()), expected);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "basic_geometry.h"
 #include "elementary.h"
+#include "start_values.h"
 
 namespace gear::testing {
 namespace {
@@ -11,18 +12,7 @@ namespace {
 using G = TGearResults;
 
 TEST_F(ReportTest, StartValuesPrintTheWorkedBasicGeometry) {
-    TGearInput start;
-    start.Z1 = 18;
-    start.Z2 = 60;
-    start.M = 7;
-    start.Beta = 16;
-    start.Alpha = 20;
-    start.HaStar = 1;
-    start.HlStar = 2;
-    start.CStar = 0.25;
-    start.B1 = 105;
-    start.B2 = 100;
-    CalcBasicGeometry(start);
+    CalcBasicGeometry(StartValues());
 
     const std::vector<std::string> expected{
         "Основные геометрические параметры:",

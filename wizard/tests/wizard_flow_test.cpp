@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "number_text.h"
 #include "report.h"
+#include "start_values.h"
 #include "tooth_dimensions.h"
 #include "widget_kit.h"
 #include "wizard_application.h"
@@ -399,10 +400,7 @@ void FlowTest::fullWalk() {
     Next();
     QCOMPARE(Text("mmPage4"), shown);
 
-    gear::TGearInput pair;
-    pair.Z1 = 18, pair.Z2 = 60, pair.M = 7, pair.Beta = 16, pair.Alpha = 20;
-    pair.HaStar = 1, pair.HlStar = 2, pair.CStar = 0.25, pair.B1 = 105, pair.B2 = 100;
-    gear::CalcBasicGeometry(pair);
+    gear::CalcBasicGeometry(gear::testing::StartValues());
     gear::SetMeasureDiameters(dy1, dy2);
     gear::CalcToothDimensions();
     gear::ReportSections sections;
