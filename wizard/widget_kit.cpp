@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QEvent>
 
 #include <algorithm>
 
@@ -143,5 +144,42 @@ QRadioButton* AddRadio(QWidget* parent, const char* name, int x, int y, int widt
     PlaceButton(radio, x, y, width, height);
     return radio;
 }
+
+} // namespace korvel
+
+namespace korvel {
+
+namespace {
+
+class RightAnchor : public QObject {
+public:
+    RightAnchor(QWidget* child, Anchor how)
+        : QObject(child), child_(child), how_(how),
+          margin_(child->parentWidget()->width() - child->geometry().right()) {
+        child->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == child_->parentWidget()) {
+            const int right = child_->parentWidget()->width() - margin_;
+            QRect place = child_->geometry();
+            if (how_ == Anchor::Stretch)
+                place.setRight(right);
+            else
+                place.moveRight(right);
+            child_->setGeometry(place);
+        }
+        return false;
+    }
+
+private:
+    QWidget* child_;
+    Anchor how_;
+    int margin_;
+};
+
+} // namespace
+
+void AnchorRight(QWidget* child, Anchor how) { new RightAnchor(child, how); }
 
 } // namespace korvel

@@ -56,3 +56,13 @@ QRadioButton* AddRadio(QWidget* parent, const char* name, int x, int y, int widt
                        const QString& text);
 
 } // namespace korvel
+
+namespace korvel {
+
+// Keeps `child` the same distance from the right edge of its parent as now
+// when the parent grows or shrinks: stretched (its left edge stays) or moved
+// (its width stays).
+enum class Anchor { Stretch, Right };
+void AnchorRight(QWidget* child, Anchor how);
+
+} // namespace korvel
