@@ -272,19 +272,13 @@ void TfMainForm::BuildAboutPage(QWidget* page) {
     logo->setObjectName(QStringLiteral("SpeedButton1"));
     logo->setAutoRaise(true);
     logo->setFocusPolicy(Qt::NoFocus);
-    logo->setIcon(QIcon(LogoPicture()));
+    logo->setIcon(LogoIcon());
     logo->setIconSize(QSize(165, 110));
     logo->setGeometry(15, 15, 180, 125);
 
     auto* name = new QLabel(QStringLiteral("Korvel"), page);
     name->setObjectName(QStringLiteral("Label1"));
-    QFont nameFont;
-    nameFont.setFamilies({QStringLiteral("Vineta BT"), QStringLiteral("Liberation Serif"),
-                          QStringLiteral("DejaVu Serif")});
-    nameFont.setStyleHint(QFont::Serif);
-    nameFont.setPixelSize(48);
-    nameFont.setItalic(true);
-    name->setFont(nameFont);
+    name->setFont(NameFont());
     Paint(name, QPalette::WindowText, Navy);
     name->setGeometry(225, 15, 275, 65);
 
@@ -306,9 +300,8 @@ void TfMainForm::BuildAboutPage(QWidget* page) {
     InType(AddLabel(page, "LContactHead", 225, y + 6, QStringLiteral("Связь:")), VersionFont());
     QLabel* contact =
         AddLabel(page, "LContact", 290, y + 8, QStringLiteral("korvel@brenvo.example"));
-    QFont contactFont = ReportFont();
-    contactFont.setPixelSize(13);
-    contactFont.setBold(true);
+    // The bold face of the window's own type, already loaded for the panels.
+    QFont contactFont = Bold(FormFont());
     contactFont.setUnderline(true);
     InType(contact, contactFont);
     Paint(contact, QPalette::WindowText, Navy);

@@ -63,7 +63,9 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
 
     setMinimumSize(DesignedSize);
     // Tall enough for the report's lines, never beyond the screen.
-    const int lineHeight = QFontMetrics(ReportFont()).lineSpacing();
+    // The report's line spacing without asking the font for it, which would
+    // load it long before the report is shown: 15-pixel type, 2-pixel leading.
+    constexpr int lineHeight = 17;
     QSize opening(DesignedSize.width() + 120,
                   DesignedSize.height() - 290 + OpeningReportLines * lineHeight + 12);
     if (const QScreen* display = screen()) {

@@ -23,6 +23,8 @@ namespace korvel {
 // sans-serif face where that one does not exist.
 QFont FormFont();
 QFont Bold(QFont font);
+// A 48-pixel italic serif of the program's name: "Vineta BT" or a stand-in.
+QFont NameFont();
 // 16-pixel "Times New Roman", bold italic, or its metric twin.
 QFont VersionFont();
 // 15-pixel "Courier New" or another fixed-pitch face: the report's columns
