@@ -268,7 +268,9 @@ bool RemoveLoops(std::vector<Vertex>& curve) {
 }
 
 // Ends the flank at the blank's tip circle, or where it crosses the tooth's
-// middle line (the x axis) first: a pointed tooth. Returns true if pointed.
+// middle line (the x axis) first: a pointed tooth, unless it is the rack's
+// root line that reaches the middle below the tip circle (a blank larger than
+// the rack allows). Returns true if pointed.
 bool ClipAtTip(std::vector<Vertex>& curve, Ext tipRadius, Ext tolerance) {
     for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
         const Vec a = curve[i].p, b = curve[i + 1].p;
@@ -284,8 +286,11 @@ bool ClipAtTip(std::vector<Vertex>& curve, Ext tipRadius, Ext tolerance) {
         const Ext tMiddle = pastMiddle ? a.y / (a.y - b.y) : 2;
         curve.resize(i + 1);
         if (tMiddle < tTip) {
-            curve.push_back({{a.x + tMiddle * d.x, 0}, curve[i].cutter});
-            return true;
+            // Along the rack's root line the tooth has a land, lower than the
+            // blank's tip circle but no point.
+            const Cutter cutter = curve[i + 1].cutter;
+            curve.push_back({{a.x + tMiddle * d.x, 0}, cutter});
+            return cutter != Cutter::RootLine;
         }
         const Vec onTip = a + tTip * d;
         curve.push_back({tipRadius / Length(onTip) * onTip, curve[i].cutter});
