@@ -62,10 +62,11 @@ bool IsOwnMessage(const gear::GearError& error) {
 
 gear::TGearInput ToInput(const double (&n)[15]) {
     gear::TGearInput in;
-    double* fields[] = {&in.Z1,     &in.Z2,        &in.M,  &in.Beta, &in.Alpha,
-                        &in.HaStar, &in.HlStar,    &in.CStar, &in.HgStar, &in.DeltaStar,
-                        &in.Aw,     &in.X1,        &in.X2, &in.B1,   &in.B2};
-    for (std::size_t i = 0; i < 15; ++i) *fields[i] = n[i];
+    double* fields[] = {&in.Z1,     &in.Z2,     &in.M,     &in.Beta,   &in.Alpha,
+                        &in.HaStar, &in.HlStar, &in.CStar, &in.HgStar, &in.DeltaStar,
+                        &in.Aw,     &in.X1,     &in.X2,    &in.B1,     &in.B2};
+    for (std::size_t i = 0; i < 15; ++i)
+        *fields[i] = n[i];
     return in;
 }
 
@@ -79,10 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double numbers[15];
     gear::ReportSections sections;
     try {
-        for (std::size_t i = 0; i < 15; ++i) numbers[i] = gear::TextToNumber(tokens[i], '.');
+        for (std::size_t i = 0; i < 15; ++i)
+            numbers[i] = gear::TextToNumber(tokens[i], '.');
         // The seven switches as the low bits of a whole number.
-        const auto mask = static_cast<unsigned>(
-            std::fmod(std::fabs(gear::TextToNumber(tokens[17], '.')), 128.0));
+        const auto mask =
+            static_cast<unsigned>(std::fmod(std::fabs(gear::TextToNumber(tokens[17], '.')), 128.0));
         for (int section = 2; section <= 8; ++section)
             sections.ticked[static_cast<std::size_t>(section)] = (mask >> (section - 2) & 1U) != 0;
     } catch (const gear::GearError&) {
@@ -91,12 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto start = std::chrono::steady_clock::now();
     try {
-        gear::CalcBasicGeometry(ToInput(numbers));
-        (void)gear::FormatTipRootDiameters();
-        gear::SetMeasureDiameters(tokens[15], tokens[16]);
-        gear::CalcToothDimensions();
+        gear::TGearResults g;
+        gear::CalcBasicGeometry(ToInput(numbers), g);
+        (void)gear::FormatTipRootDiameters(g, '.');
+        gear::SetMeasureDiameters(g, tokens[15], tokens[16], '.');
+        gear::CalcToothDimensions(g);
         gear::LineListSink report;
-        gear::BuildReport(report, sections);
+        gear::BuildReport(report, g, sections, '.');
     } catch (const gear::GearError& error) {
         if (!IsOwnMessage(error)) Finding("foreign message", error.what());
     } catch (const std::exception& error) {
