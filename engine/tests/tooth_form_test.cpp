@@ -1,8 +1,8 @@
 // The cut tooth outline measured like a finished gear and compared with what
 // the calculation and its report state about the same pair.
-#include "basic_geometry.h"
 #include "gear_data.h"
 #include "start_values.h"
+#include "store_calculation.h"
 #include "tooth_dimensions.h"
 #include "tooth_form.h"
 #include "tooth_form_measure.h"
@@ -29,14 +29,10 @@ constexpr double MeasuringTolerance = 1e-5;
 // The one place these tests obtain a calculated store; the chordal thickness
 // is measured on the reference circles.
 TGearResults CalculatedStore(const TGearInput& in) {
-    Gear = TGearResults{};
-    CalcBasicGeometry(in);
-    Gear.Dy1 = Gear.D1;
-    Gear.Dy2 = Gear.D2;
-    CalcToothDimensions();
-    const TGearResults store = Gear;
-    Gear = TGearResults{};
-    return store;
+    const auto reference = [&](double z) {
+        return z * in.M / std::cos(in.Beta * std::numbers::pi / 180);
+    };
+    return CalculateStore(in, {reference(in.Z1), reference(in.Z2)}).store;
 }
 
 struct PairCase {
