@@ -9,9 +9,9 @@ namespace gear {
 TGearResults Gear;
 std::array<std::string, ReportLineCount> ReportLines;
 
-using ext::Ext;
 using ext::Cos;
 using ext::Div;
+using ext::Ext;
 using ext::Sin;
 using ext::Store;
 
@@ -50,8 +50,8 @@ void CentreDistanceFromShifts(TGearResults& g) {
     g.Scratch = Store(2 * static_cast<Ext>(g.XSum) * SafeTan(g.Alpha));
     g.InvAlphaTw = Store(Div(g.Scratch, ext::TeethSum(g.Z1, g.Z2)) + g.InvAlphaT);
     g.AlphaTw = InvoluteInverse(g.InvAlphaTw, SearchQuantity::WorkingPressureAngle);
-    g.Aw = Store(Div(Cos(g.AlphaT) * ext::TeethSum(g.Z1, g.Z2) * g.M,
-                     2 * Cos(g.Beta) * Cos(g.AlphaTw)));
+    g.Aw = Store(
+        Div(Cos(g.AlphaT) * ext::TeethSum(g.Z1, g.Z2) * g.M, 2 * Cos(g.Beta) * Cos(g.AlphaTw)));
 }
 
 } // namespace

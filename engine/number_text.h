@@ -24,8 +24,6 @@ inline std::string FormatFixed(double value, int p, int d) {
 // given separator. Raises ConversionError for any other text and
 // ArithmeticFault(Overflow) beyond the largest double.
 double TextToNumber(std::string_view text, char separator);
-inline double TextToNumber(std::string_view text) {
-    return TextToNumber(text, DecimalSeparator());
-}
+inline double TextToNumber(std::string_view text) { return TextToNumber(text, DecimalSeparator()); }
 
 } // namespace gear

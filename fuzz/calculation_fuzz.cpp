@@ -62,10 +62,11 @@ bool IsOwnMessage(const gear::GearError& error) {
 
 gear::TGearInput ToInput(const double (&n)[15]) {
     gear::TGearInput in;
-    double* fields[] = {&in.Z1,     &in.Z2,        &in.M,  &in.Beta, &in.Alpha,
-                        &in.HaStar, &in.HlStar,    &in.CStar, &in.HgStar, &in.DeltaStar,
-                        &in.Aw,     &in.X1,        &in.X2, &in.B1,   &in.B2};
-    for (std::size_t i = 0; i < 15; ++i) *fields[i] = n[i];
+    double* fields[] = {&in.Z1,     &in.Z2,     &in.M,     &in.Beta,   &in.Alpha,
+                        &in.HaStar, &in.HlStar, &in.CStar, &in.HgStar, &in.DeltaStar,
+                        &in.Aw,     &in.X1,     &in.X2,    &in.B1,     &in.B2};
+    for (std::size_t i = 0; i < 15; ++i)
+        *fields[i] = n[i];
     return in;
 }
 
@@ -79,10 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double numbers[15];
     gear::ReportSections sections;
     try {
-        for (std::size_t i = 0; i < 15; ++i) numbers[i] = gear::TextToNumber(tokens[i], '.');
+        for (std::size_t i = 0; i < 15; ++i)
+            numbers[i] = gear::TextToNumber(tokens[i], '.');
         // The seven switches as the low bits of a whole number.
-        const auto mask = static_cast<unsigned>(
-            std::fmod(std::fabs(gear::TextToNumber(tokens[17], '.')), 128.0));
+        const auto mask =
+            static_cast<unsigned>(std::fmod(std::fabs(gear::TextToNumber(tokens[17], '.')), 128.0));
         for (int section = 2; section <= 8; ++section)
             sections.ticked[static_cast<std::size_t>(section)] = (mask >> (section - 2) & 1U) != 0;
     } catch (const gear::GearError&) {

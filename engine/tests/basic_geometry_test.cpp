@@ -294,8 +294,7 @@ struct MeasureCase {
     double dy1After;
 };
 
-class MeasureDiameters : public BasicGeometry,
-                         public ::testing::WithParamInterface<MeasureCase> {};
+class MeasureDiameters : public BasicGeometry, public ::testing::WithParamInterface<MeasureCase> {};
 
 TEST_P(MeasureDiameters, StoreInOrderUntilATextFails) {
     const auto& c = GetParam();

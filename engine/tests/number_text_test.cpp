@@ -82,9 +82,9 @@ struct ReadCase {
 
 TEST_P(WithSeparator, TextToNumberAccepts) {
     const ReadCase cases[] = {
-        {"18", 18},       {"  18  ", 18},     {"1e1", 10},      {"+2.5", 2.5},
-        {"-0.25", -0.25}, {".5", 0.5},        {"5.", 5},        {"1.5E-3", 0.0015},
-        {"2e+2", 200},    {"1.234568E7", 12345680}, {"0", 0}, {"1e-400", 0},
+        {"18", 18},  {"  18  ", 18}, {"1e1", 10},        {"+2.5", 2.5}, {"-0.25", -0.25},
+        {".5", 0.5}, {"5.", 5},      {"1.5E-3", 0.0015}, {"2e+2", 200}, {"1.234568E7", 12345680},
+        {"0", 0},    {"1e-400", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TextToNumber(Local(c.text), GetParam()), c.value) << c.text;
@@ -93,8 +93,22 @@ TEST_P(WithSeparator, TextToNumberAccepts) {
 TEST_P(WithSeparator, TextToNumberRefuses) {
     const char other = GetParam() == '.' ? ',' : '.';
     const std::string refused[] = {
-        "",         "   ",  "abc",          "12abc", "1e",      "e5",  "--1", "1 000",
-        "\t18",     "18\t", "1.5.5",        "+",     "1e+",     "0x10", "1,000.5", "inf",
+        "",
+        "   ",
+        "abc",
+        "12abc",
+        "1e",
+        "e5",
+        "--1",
+        "1 000",
+        "\t18",
+        "18\t",
+        "1.5.5",
+        "+",
+        "1e+",
+        "0x10",
+        "1,000.5",
+        "inf",
         std::string("2") + other + "5",
     };
     for (const auto& text : refused) {
