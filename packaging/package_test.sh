@@ -101,9 +101,10 @@ done < <(find "$root/usr/share/man" -type f)
 desktop="$root/usr/share/applications/korvel.desktop"
 grep -qx 'Exec=korvel %f' "$desktop" || fail "desktop entry does not pass the file name"
 grep -qx 'MimeType=application/x-korvel;' "$desktop" || fail "desktop entry lacks the MIME type"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
-fi
+# desktop-file-validate's warnings come with a zero exit status; hints are
+# advice only.
+complaints="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $complaints"
+grep -E ': (error|warning):' <<<"$complaints" && fail "desktop-file-validate warns"
 # shared-mime-info's own tool builds a database from our type alone: a file
 # named *.korvel must come out as application/x-korvel.
 mime="$scratch/mime"
