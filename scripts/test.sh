@@ -1,11 +1,34 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the suite, the same suite under the
-# address and undefined-behaviour sanitizers, and a short run of each fuzzer.
+# Sets up, builds and runs the tests.
+#   bash scripts/test.sh          everything, as CI runs it: the formatting
+#                                 check, the suite with the Debian package
+#                                 test, the suite under the address and
+#                                 undefined-behaviour sanitizers, and a short
+#                                 run of each fuzzer
+#   bash scripts/test.sh --quick  the suite only, without the package test:
+#                                 for everyday work
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+
+quick=0
+case "${1:-}" in
+  --quick) quick=1 ;;
+  "") ;;
+  *) echo "usage: bash scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
+
 bash scripts/setup.sh
 jobs="$(nproc)"
+
+if ((quick)); then
+  cmake --preset dev
+  cmake --build --preset dev -j"$jobs"
+  ctest --preset dev -j"$jobs" --label-exclude package
+  exit 0
+fi
+
+bash scripts/format.sh --check
 
 cmake --preset dev
 cmake --build --preset dev -j"$jobs"
@@ -14,5 +37,15 @@ ctest --preset dev -j"$jobs"
 cmake --preset asan
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
+
+# ThreadSanitizer stage: runs once CMakePresets.json has a `tsan` preset
+# (configure, build and test presets of that name).
+if grep -q '"name": *"tsan"' CMakePresets.json; then
+  cmake --preset tsan
+  cmake --build --preset tsan -j"$jobs"
+  ctest --preset tsan -j"$jobs"
+else
+  echo "== no tsan preset yet: ThreadSanitizer stage skipped"
+fi
 
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh
