@@ -126,7 +126,7 @@ echo "== dpkg --purge"
 "${dpkg_root[@]}" --purge korvel 2>&1 | sed 's/^/   /'
 leftovers="$(cd "$root" && find . -mindepth 1 ! -path ./var ! -path ./var/lib ! -path './var/lib/dpkg*')"
 [[ -z "$leftovers" ]] || fail "left after removal: $leftovers"
-kept="$(ls "$root/var/lib/dpkg/info" | grep -v '^format$' || true)"
+kept="$(find "$root/var/lib/dpkg/info" -mindepth 1 ! -name format -printf '%f ')"
 [[ -z "$kept" ]] || fail "dpkg keeps files of korvel: $kept"
 
 if ((failures)); then
