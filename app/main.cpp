@@ -5,7 +5,6 @@
 
 int main(int argc, char** argv) {
     korvel::WizardApplication app(argc, argv);
-    korvel::ApplySystemDecimalSeparator();
     korvel::TfMainForm fMainForm;
     fMainForm.show();
     return app.exec();

@@ -1,8 +1,10 @@
 // Speed of the calculation: the common case, the searches at their largest
 // targets and the hostile inputs that stop at the work bounds.
+#include "basic_geometry.h"
+#include "calculation.h"
 #include "elementary.h"
 #include "faults.h"
-#include "report.h"
+#include "number_text.h"
 #include "start_values.h"
 
 #include <benchmark/benchmark.h>
@@ -13,24 +15,27 @@ namespace {
 
 using gear::testing::StartValues;
 
-// One press of "Вперед" on each of the two calculating pages.
+// The measuring diameters the sections page hands on with section 5 cleared:
+// the tip diameters as shown.
+gear::MeasuringDiameters ShownTipDiameters(const gear::TGearInput& in) {
+    const gear::StoreCalculation basic = gear::CalculateBasicGeometry(in);
+    if (!basic.Ok()) return {};
+    const auto shown = gear::FormatTipRootDiameters(basic.store, '.');
+    return {gear::TextToNumber(shown[0], '.'), gear::TextToNumber(shown[1], '.')};
+}
+
+// The press of "Вперед" that calculates the pair and writes its report.
 void RunWhole(const gear::TGearInput& in, benchmark::State& state) {
-    try {
-        gear::testing::RunAsWizard(in);
-        gear::LineListSink report;
-        gear::BuildReport(report, gear::ReportSections{});
-        benchmark::DoNotOptimize(report.lines.data());
-    } catch (const gear::GearError& e) {
-        state.SetLabel(e.what());
+    const gear::MeasuringDiameters dy = ShownTipDiameters(in);
+    for (auto _ : state) {
+        const gear::Calculation calc = gear::Calculate(in, dy, gear::ReportSections{}, '.');
+        benchmark::DoNotOptimize(calc.report.data());
+        if (!calc.Ok()) state.SetLabel(calc.fault->message);
     }
 }
 
-void WholeCalculationAndReport(benchmark::State& state) {
-    const auto in = StartValues();
-    for (auto _ : state)
-        RunWhole(in, state);
-}
-BENCHMARK(WholeCalculationAndReport);
+void WholeCalculationAndReport(benchmark::State& state) { RunWhole(StartValues(), state); }
+BENCHMARK(WholeCalculationAndReport)->Unit(benchmark::kMillisecond);
 
 void InvoluteInverseTarget(benchmark::State& state) {
     const double target = static_cast<double>(state.range(0)) / 1e4;
@@ -89,8 +94,7 @@ void HostileWholeCalculation(benchmark::State& state) {
     default:
         break;
     }
-    for (auto _ : state)
-        RunWhole(in, state);
+    RunWhole(in, state);
 }
 BENCHMARK(HostileWholeCalculation)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 

@@ -1,19 +1,9 @@
 #include "basic_geometry.h"
 
-#include "elementary.h"
-#include "extended.h"
+#include "formulas.h"
 #include "number_text.h"
 
 namespace gear {
-
-TGearResults Gear;
-std::array<std::string, ReportLineCount> ReportLines;
-
-using ext::Cos;
-using ext::Div;
-using ext::Ext;
-using ext::Sin;
-using ext::Store;
 
 namespace {
 
@@ -22,11 +12,20 @@ namespace {
 void ShiftsFromCentreDistance(TGearResults& g) {
     // Working pressure angle from cos(alpha_tw) = a * cos(alpha_t) / aw.
     g.AlphaTw = SafeArcCos(Store(Div(Cos(g.AlphaT) * g.A, g.Aw)));
+    // inv(alpha_tw), here with the tangent kept in extended precision.
     g.InvAlphaTw = Store(Div(Sin(g.AlphaTw), Cos(g.AlphaTw)) - g.AlphaTw);
-    g.XSum = Store(Div((static_cast<Ext>(g.InvAlphaTw) - g.InvAlphaT) * ext::TeethSum(g.Z1, g.Z2),
-                       2 * static_cast<Ext>(SafeTan(g.Alpha))));
+    g.XSum = Store(Div((Ext(g.InvAlphaTw) - g.InvAlphaT) * ext::TeethSum(g.Z1, g.Z2),
+                       2 * Ext(SafeTan(g.Alpha))));
+    // The split is the designer's rule of thumb for GOST 16532-70 pairs, not a
+    // formula of the standard. A pair at its reference centre distance
+    // (x1 + x2 = 0) stays unshifted unless the pinion has fewer than 17
+    // teeth: z_min = 2 ha* / sin^2(alpha) = 17.1 for the basic rack of
+    // GOST 13755-81, below which the rack undercuts an unshifted pinion; such
+    // a pinion gets +0.3 and the wheel -0.3 (the height correction that keeps
+    // the sum at 0). A positive sum goes to the pinion up to x1 = 0.5, beyond
+    // which its tip grows thin, and the rest to the wheel; a smaller or a
+    // negative sum is taken by the pinion alone.
     if (g.XSum == 0.0) {
-        // A pinion below 17 teeth would be undercut without a positive shift.
         if (g.Z1 >= 17) {
             g.X1 = 0.0;
             g.X2 = 0.0;
@@ -36,7 +35,7 @@ void ShiftsFromCentreDistance(TGearResults& g) {
         }
     } else if (g.XSum > 0.5) {
         g.X1 = 0.5;
-        g.X2 = Store(static_cast<Ext>(g.XSum) - 0.5L);
+        g.X2 = Store(Ext(g.XSum) - 0.5L);
     } else {
         g.X1 = g.XSum;
         g.X2 = 0.0;
@@ -46,9 +45,9 @@ void ShiftsFromCentreDistance(TGearResults& g) {
 // Centre distance from the given shift coefficients, through
 // inv(alpha_tw) = 2 * xSum * tan(alpha) / (z1 + z2) + inv(alpha_t).
 void CentreDistanceFromShifts(TGearResults& g) {
-    g.XSum = Store(static_cast<Ext>(g.X1) + g.X2);
-    g.Scratch = Store(2 * static_cast<Ext>(g.XSum) * SafeTan(g.Alpha));
-    g.InvAlphaTw = Store(Div(g.Scratch, ext::TeethSum(g.Z1, g.Z2)) + g.InvAlphaT);
+    g.XSum = Store(Ext(g.X1) + g.X2);
+    const double doubledShiftTan = Store(2 * Ext(g.XSum) * SafeTan(g.Alpha));
+    g.InvAlphaTw = Store(Div(doubledShiftTan, ext::TeethSum(g.Z1, g.Z2)) + g.InvAlphaT);
     g.AlphaTw = InvoluteInverse(g.InvAlphaTw, SearchQuantity::WorkingPressureAngle);
     g.Aw = Store(
         Div(Cos(g.AlphaT) * ext::TeethSum(g.Z1, g.Z2) * g.M, 2 * Cos(g.Beta) * Cos(g.AlphaTw)));
@@ -56,9 +55,8 @@ void CentreDistanceFromShifts(TGearResults& g) {
 
 } // namespace
 
-void CalcBasicGeometry(const TGearInput& typed) {
+void CalcBasicGeometry(const TGearInput& typed, TGearResults& g) {
     const TGearInput in = typed;
-    TGearResults& g = Gear;
 
     g.Z1 = ext::TruncTeeth(in.Z1);
     g.Z2 = ext::TruncTeeth(in.Z2);
@@ -77,10 +75,10 @@ void CalcBasicGeometry(const TGearInput& typed) {
     g.B2 = in.B2;
 
     // Reference centre distance a = (z1 + z2) m / (2 cos beta).
-    g.A = Store(Div(static_cast<Ext>(ext::TeethSum(g.Z1, g.Z2)) * g.M, 2 * Cos(g.Beta)));
+    g.A = Store(Div(Ext(ext::TeethSum(g.Z1, g.Z2)) * g.M, 2 * Cos(g.Beta)));
     // Transverse profile angle: tan(alpha_t) = tan(alpha) / cos(beta).
-    g.AlphaT = Store(ext::ArcTan(Div(SafeTan(g.Alpha), Cos(g.Beta))));
-    g.InvAlphaT = Store(static_cast<Ext>(SafeTan(g.AlphaT)) - g.AlphaT);
+    g.AlphaT = Store(ArcTan(Div(SafeTan(g.Alpha), Cos(g.Beta))));
+    g.InvAlphaT = Store(Involute(g.AlphaT));
 
     if (g.Aw == 0.0) {
         CentreDistanceFromShifts(g);
@@ -88,29 +86,30 @@ void CalcBasicGeometry(const TGearInput& typed) {
         ShiftsFromCentreDistance(g);
     }
 
-    g.D1 = Store(Div(static_cast<Ext>(g.Z1) * g.M, Cos(g.Beta)));
-    g.D2 = Store(Div(static_cast<Ext>(g.Z2) * g.M, Cos(g.Beta)));
+    g.D1 = Store(Div(Ext(g.Z1) * g.M, Cos(g.Beta)));
+    g.D2 = Store(Div(Ext(g.Z2) * g.M, Cos(g.Beta)));
     g.U = Store(Div(g.Z2, g.Z1));
-    g.Dw1 = Store(Div(2 * static_cast<Ext>(g.Aw), static_cast<Ext>(g.U) + 1));
-    g.Dw2 = Store(Div(2 * static_cast<Ext>(g.Aw) * g.U, static_cast<Ext>(g.U) + 1));
-    g.Y = Store(Div(static_cast<Ext>(g.Aw) - g.A, g.M));
-    g.DeltaY = Store(static_cast<Ext>(g.XSum) - g.Y);
-    g.Da1 = Store(g.D1 + 2 * (static_cast<Ext>(g.HaStar) + g.X1 - g.DeltaY) * g.M);
-    g.Da2 = Store(g.D2 + 2 * (static_cast<Ext>(g.HaStar) + g.X2 - g.DeltaY) * g.M);
-    g.Df1 = Store(g.D1 - 2 * (static_cast<Ext>(g.HaStar) + g.CStar - g.X1) * g.M);
-    g.Df2 = Store(g.D2 - 2 * (static_cast<Ext>(g.HaStar) + g.CStar - g.X2) * g.M);
-    g.H1 = Store((static_cast<Ext>(g.Da1) - g.Df1) * 0.5L);
-    g.H2 = Store((static_cast<Ext>(g.Da2) - g.Df2) * 0.5L);
+    g.Dw1 = Store(Div(2 * Ext(g.Aw), Ext(g.U) + 1));
+    g.Dw2 = Store(Div(2 * Ext(g.Aw) * g.U, Ext(g.U) + 1));
+    g.Y = Store(Div(Ext(g.Aw) - g.A, g.M));
+    g.DeltaY = Store(Ext(g.XSum) - g.Y);
+    g.Da1 = Store(g.D1 + 2 * (Ext(g.HaStar) + g.X1 - g.DeltaY) * g.M);
+    g.Da2 = Store(g.D2 + 2 * (Ext(g.HaStar) + g.X2 - g.DeltaY) * g.M);
+    g.Df1 = Store(g.D1 - 2 * (Ext(g.HaStar) + g.CStar - g.X1) * g.M);
+    g.Df2 = Store(g.D2 - 2 * (Ext(g.HaStar) + g.CStar - g.X2) * g.M);
+    g.H1 = Store((Ext(g.Da1) - g.Df1) * 0.5L);
+    g.H2 = Store((Ext(g.Da2) - g.Df2) * 0.5L);
 }
 
-std::array<std::string, 4> FormatTipRootDiameters() {
-    return {FormatFixed(Gear.Da1, 7, 3), FormatFixed(Gear.Da2, 7, 3), FormatFixed(Gear.Df1, 7, 3),
-            FormatFixed(Gear.Df2, 7, 3)};
+std::array<std::string, 4> FormatTipRootDiameters(const TGearResults& g, char separator) {
+    return {FormatFixed(g.Da1, 7, 3, separator), FormatFixed(g.Da2, 7, 3, separator),
+            FormatFixed(g.Df1, 7, 3, separator), FormatFixed(g.Df2, 7, 3, separator)};
 }
 
-void SetMeasureDiameters(std::string_view dy1Text, std::string_view dy2Text) {
-    Gear.Dy1 = TextToNumber(dy1Text);
-    Gear.Dy2 = TextToNumber(dy2Text);
+void SetMeasureDiameters(TGearResults& g, std::string_view dy1Text, std::string_view dy2Text,
+                         char separator) {
+    g.Dy1 = TextToNumber(dy1Text, separator);
+    g.Dy2 = TextToNumber(dy2Text, separator);
 }
 
 } // namespace gear

@@ -1,6 +1,6 @@
 #include "elementary.h"
 
-#include "extended.h"
+#include "formulas.h"
 #include "gear_data.h"
 
 #include <cmath>
@@ -9,9 +9,9 @@ namespace gear {
 
 using ext::Ext;
 
-double DegToRad(double degrees) { return ext::Store(static_cast<Ext>(degrees) * ext::Pi / 180); }
+double DegToRad(double degrees) { return ext::Store(Ext(degrees) * ext::Pi / 180); }
 
-double RadToDeg(double radians) { return ext::Store(static_cast<Ext>(radians) * 180 / ext::Pi); }
+double RadToDeg(double radians) { return ext::Store(Ext(radians) * 180 / ext::Pi); }
 
 double SafeTan(double x) {
     const Ext c = ext::Cos(x);
@@ -38,7 +38,7 @@ double SafeArcSin(double x) {
 
 double SafeArcCos(double x) {
     if (x < -1.0 || x > 1.0) return NoValue;
-    return ext::Store(ext::HalfPi - static_cast<Ext>(SafeArcSin(x)));
+    return ext::Store(ext::HalfPi - Ext(SafeArcSin(x)));
 }
 
 namespace {
@@ -63,19 +63,19 @@ double InvoluteInverse(double v, SearchQuantity what) {
     double h = 0.1;
     for (long evaluations = 1;; ++evaluations) {
         if (evaluations > InvoluteWorkLimit) throw SearchLimitError(what);
-        r = ext::Store(static_cast<Ext>(r) + h);
+        r = ext::Store(Ext(r) + h);
         if (ClearlyBelow(v, r)) {
             lo = r;
             continue;
         }
-        const double involute = ext::Store(static_cast<Ext>(SafeTan(r)) - r);
-        const double e = ext::Store(static_cast<Ext>(v) - involute);
-        if (std::fabs(static_cast<Ext>(e)) <= 1e-7L) return r;
+        const double involute = ext::Store(Involute(r));
+        const double e = ext::Store(Ext(v) - involute);
+        if (std::fabs(Ext(e)) <= 1e-7L) return r;
         if (e > 0) {
             lo = r;
         } else {
             r = lo;
-            h = ext::Store(static_cast<Ext>(h) * 0.1L);
+            h = ext::Store(Ext(h) * 0.1L);
             if (h < 1e-7L) return r;
         }
     }

@@ -59,7 +59,7 @@ inline std::int32_t TeethSum(std::int32_t a, std::int32_t b) {
 
 // A teeth number typed as a real number, truncated toward zero.
 inline std::int32_t TruncTeeth(double typed) {
-    const Ext t = truncl(static_cast<Ext>(typed));
+    const Ext t = truncl(Ext(typed));
     if (std::isnan(t) || t >= 9223372036854775808.0L || t < -9223372036854775808.0L)
         throw ArithmeticFault(FaultKind::InvalidOperation);
     if (t > 2147483647.0L || t < -2147483648.0L) throw ArithmeticFault(FaultKind::RangeCheck);

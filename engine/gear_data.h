@@ -1,30 +1,16 @@
-// The engine's data: the input record the wizard fills, the single results
-// store every calculation routine writes, and the report's line buffer.
+// The engine's results store: everything one calculation knows. Each
+// calculation owns its store; the routines are given it.
 #pragma once
 
-#include <array>
+#include "gear_input.h"
+
 #include <cstdint>
-#include <string>
 
 namespace gear {
 
 // The value the guarded trigonometric functions give outside their domain.
 // It is an ordinary number: nothing tests for it, later formulas use it.
 inline constexpr double NoValue = 99999.0;
-
-// The 15 numbers of one gear pair as typed; angles in degrees, lengths in mm.
-// The variant not chosen carries zeros (Aw = 0, or X1 = X2 = 0).
-struct TGearInput {
-    double Z1 = 0, Z2 = 0;
-    double M = 0;
-    double Beta = 0;
-    double Alpha = 0;
-    double HaStar = 0, HlStar = 0, CStar = 0;
-    double HgStar = 0, DeltaStar = 0;
-    double Aw = 0;
-    double X1 = 0, X2 = 0;
-    double B1 = 0, B2 = 0;
-};
 
 using Flag = std::uint8_t;
 
@@ -46,7 +32,6 @@ struct TGearResults {
     double AlphaT = 0, InvAlphaT = 0;
     double AlphaTw = 0, InvAlphaTw = 0;
     double XSum = 0;
-    double Scratch = 0;
     double AuxAngle = 0;
     double H1 = 0, H2 = 0;
     double PsiYv1 = 0, PsiYv2 = 0;
@@ -99,13 +84,5 @@ struct TGearResults {
     Flag NoInterference1 = 0, NoInterference2 = 0;
     Flag BoundaryOnInvolute1 = 0, BoundaryOnInvolute2 = 0;
 };
-
-// The one store of the process. Written only by the engine's routines, read
-// by them and by the report writer; never cleared between runs.
-extern TGearResults Gear;
-
-// The report writer composes a section's lines here before appending them.
-inline constexpr int ReportLineCount = 18;
-extern std::array<std::string, ReportLineCount> ReportLines;
 
 } // namespace gear

@@ -9,7 +9,6 @@
 namespace gear {
 
 namespace {
-char gSeparator = '.';
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,9 +40,6 @@ bool BeyondDoubles(const std::string& digits, int lastWeight) {
 }
 
 } // namespace
-
-void SetDecimalSeparator(char separator) { gSeparator = separator; }
-char DecimalSeparator() { return gSeparator; }
 
 std::string FormatFixed(double value, int p, int d, char separator) {
     const double magnitude = std::fabs(value);

@@ -8,22 +8,14 @@
 
 namespace gear {
 
-// The regional decimal separator, set once by the program at start.
-void SetDecimalSeparator(char separator);
-char DecimalSeparator();
-
 // value with at most p significant digits and exactly d decimals, rounded half
 // away from zero on its 18-digit decimal expansion. More than p integer digits
 // switch to the exponent form (1.234568E7). Zero never carries a sign.
 std::string FormatFixed(double value, int p, int d, char separator);
-inline std::string FormatFixed(double value, int p, int d) {
-    return FormatFixed(value, p, d, DecimalSeparator());
-}
 
 // Reads [spaces][sign]digits[sep digits][(E|e)[sign]digits][spaces] with the
 // given separator. Raises ConversionError for any other text and
 // ArithmeticFault(Overflow) beyond the largest double.
 double TextToNumber(std::string_view text, char separator);
-inline double TextToNumber(std::string_view text) { return TextToNumber(text, DecimalSeparator()); }
 
 } // namespace gear

@@ -1,19 +1,11 @@
 // Pitches and the meshing quality checks by geometric indicators: undercut,
 // interference, contact ratio and the tooth thickness on the tip surface.
-#include "elementary.h"
-#include "extended.h"
+#include "formulas.h"
 #include "tooth_blocks.h"
 
 #include <cmath>
 
 namespace gear::tooth {
-
-using ext::Cos;
-using ext::Div;
-using ext::Ext;
-using ext::Pi;
-using ext::Sin;
-using ext::Store;
 
 namespace {
 
@@ -47,13 +39,16 @@ void UndercutLimits(TGearResults& g, double h) {
     // For a helical gear the virtual teeth number counts: 2 cos(beta) / sin^2(alpha_t).
     const Ext cosBeta = Cos(g.Beta);
     const Ext tanAlpha = SafeTan(g.Alpha);
-    double k = Store(2 * cosBeta * (1 + Div(cosBeta * cosBeta, tanAlpha * tanAlpha)));
-    g.ZMin1 = Store((Ext(h) - g.X1) * k);
-    g.ZMin2 = Store((Ext(h) - g.X2) * k);
+    // Teeth per module of height: z_min = (h - x) * teethPerHeight.
+    const double teethPerHeight =
+        Store(2 * cosBeta * (1 + Div(cosBeta * cosBeta, tanAlpha * tanAlpha)));
+    g.ZMin1 = Store((Ext(h) - g.X1) * teethPerHeight);
+    g.ZMin2 = Store((Ext(h) - g.X2) * teethPerHeight);
+    // The same factor by the cotangent: x_min = h - z / teethPerShift.
     const Ext cotAlpha = SafeCot(g.Alpha);
-    k = Store(2 * cosBeta * (1 + cotAlpha * cotAlpha * cosBeta * cosBeta));
-    g.XMin1 = Store(h - Div(g.Z1, k));
-    g.XMin2 = Store(h - Div(g.Z2, k));
+    const double teethPerShift = Store(2 * cosBeta * (1 + cotAlpha * cotAlpha * cosBeta * cosBeta));
+    g.XMin1 = Store(h - Div(g.Z1, teethPerShift));
+    g.XMin2 = Store(h - Div(g.Z2, teethPerShift));
 }
 
 // Curvature radius at the boundary point, where the rack's boundary line
@@ -66,8 +61,7 @@ double RhoAtBoundaryPoint(const TGearResults& g, double d, double h, double x) {
 // s_na = da ((pi/2 + 2 x tan(alpha)) / z + inv(alpha_t) - inv(alpha_a)) cos(beta_a).
 double TipThickness(const TGearResults& g, double da, double x, std::int32_t z, double invAlphaA,
                     double betaA) {
-    return Store(da *
-                 (Div(ext::HalfPi + 2 * Ext(x) * SafeTan(g.Alpha), z) + g.InvAlphaT - invAlphaA) *
+    return Store(da * (Div(ToothThicknessFactor(x, g.Alpha), z) + g.InvAlphaT - invAlphaA) *
                  Cos(betaA));
 }
 
@@ -98,10 +92,10 @@ void MeshingChecks(TGearResults& g) {
     g.EpsBeta = g.Beta != 0.0 ? Store(Div(b, g.Px)) : 0.0;
     g.EpsGamma = Store(Ext(g.EpsAlpha) + g.EpsBeta);
 
-    g.BetaA1 = Store(ext::ArcTan(Div(Ext(SafeTan(g.Beta)) * g.Da1, g.D1)));
-    g.BetaA2 = Store(ext::ArcTan(Div(Ext(SafeTan(g.Beta)) * g.Da2, g.D2)));
-    g.InvAlphaA1 = Store(Ext(SafeTan(g.AlphaA1)) - g.AlphaA1);
-    g.InvAlphaA2 = Store(Ext(SafeTan(g.AlphaA2)) - g.AlphaA2);
+    g.BetaA1 = Store(ArcTan(Div(Ext(SafeTan(g.Beta)) * g.Da1, g.D1)));
+    g.BetaA2 = Store(ArcTan(Div(Ext(SafeTan(g.Beta)) * g.Da2, g.D2)));
+    g.InvAlphaA1 = Store(Involute(g.AlphaA1));
+    g.InvAlphaA2 = Store(Involute(g.AlphaA2));
     g.Sna1 = TipThickness(g, g.Da1, g.X1, g.Z1, g.InvAlphaA1, g.BetaA1);
     g.Sna2 = TipThickness(g, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
 }

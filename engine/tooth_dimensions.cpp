@@ -4,8 +4,7 @@
 
 namespace gear {
 
-void CalcToothDimensions() {
-    TGearResults& g = Gear;
+void CalcToothDimensions(TGearResults& g) {
     tooth::TransverseProfile(g);
     tooth::CommonNormal(g);
     tooth::ChordalThickness(g);

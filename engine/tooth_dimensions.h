@@ -3,25 +3,27 @@
 // pitches and the meshing quality checks.
 #pragma once
 
+#include "gear_data.h"
+
 #include <array>
 #include <cstdint>
 
 namespace gear {
 
-// Computes every block from the store's basic geometry and measuring
-// diameters, in the fixed order, into the store. May raise the face widths of
-// a helical pair. Arithmetic faults end it at the faulting step with the
-// steps before kept; a search that would not end raises SearchLimitError.
-void CalcToothDimensions();
+// Computes every block from the basic geometry and measuring diameters in the
+// store `g`, in the fixed order, into it. May raise the face widths of a
+// helical pair. Arithmetic faults end it at the faulting step with the steps
+// before kept; a search that would not end raises SearchLimitError.
+void CalcToothDimensions(TGearResults& g);
 
 // Common normal over zw spanned teeth of a gear with shift x and z teeth (mm):
 // W = m cos(alpha) (pi (zw - 0.5) + 2 x tan(alpha) + z inv(alpha_t)).
 // Module, profile angle and inv(alpha_t) come from the store.
-double CommonNormalLength(double zw, double x, double z);
+double CommonNormalLength(const TGearResults& g, double zw, double x, double z);
 
 // Curvature radius of the profile where a common normal of length w (mm)
 // touches it: w / (2 cos(beta_b)), with beta_b from the store.
-double RhoAtCommonNormal(double w);
+double RhoAtCommonNormal(const TGearResults& g, double w);
 
 // The spanned-teeth number from its estimate t: t rounded to the nearest
 // whole number, an exact half to the even neighbour; at least 3 when the
@@ -30,8 +32,8 @@ double SpannedTeethFromEstimate(double t, bool withinBase);
 
 // The face-width step of a helical pair: raises the face width b (mm) in
 // steps of 0.5 mm until b / s >= w, so that a common normal of length w fits
-// on the face at the base helix slope s = sin(beta_b); sets FaceWidthOk.
-void FaceWidthStep(double s, double w, double& b);
+// on the face at the base helix slope s = sin(beta_b); sets faceWidthOk.
+void FaceWidthStep(double s, double w, double& b, Flag& faceWidthOk);
 
 // Most passes the spanned-teeth moves of one gear and the face-width step of
 // one face may take. A sound gear pair needs a handful; these bounds allow
@@ -45,9 +47,9 @@ inline constexpr long FaceWidthWorkLimit = 2'000'000;
 inline constexpr int RollerDiameterCount = 104;
 extern const std::array<double, RollerDiameterCount> RollerDiameters;
 
-// The roller diameter of the table nearest to 1.7 m (m from the store); an
+// The roller diameter of the table nearest to 1.7 m (m the module in mm); an
 // exact tie goes to the larger one, a module beyond the table to its largest.
-double PickRollerDiameter();
+double PickRollerDiameter(double m);
 
 // The auxiliary angle theta >= 0 (radians) of the dimension over rollers of a
 // helical gear with an odd teeth number: theta = tanBetaD^2 sin(halfPitch +
@@ -58,7 +60,7 @@ double SolveRollerAuxAngle(double tanBetaD, double halfPitch);
 
 // Dimension over rollers (mm) of a helical gear with an odd teeth number z,
 // the roller-centre circle dd and the tangent tb of the helix angle on it,
-// with the store's roller diameter; stores HalfPitchAngle and AuxAngle.
-double OddHelicalSpanOverRollers(double dd, double tb, std::int32_t z);
+// with the store's roller diameter; stores HalfPitchAngle and AuxAngle in it.
+double OddHelicalSpanOverRollers(TGearResults& g, double dd, double tb, std::int32_t z);
 
 } // namespace gear

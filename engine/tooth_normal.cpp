@@ -1,20 +1,12 @@
 // Common normal (base tangent length) with its face-width step, chordal
 // thickness at the measuring diameters and the normal tooth thickness.
-#include "elementary.h"
-#include "extended.h"
+#include "formulas.h"
 #include "tooth_blocks.h"
 #include "tooth_dimensions.h"
 
 #include <cmath>
 
 namespace gear {
-
-using ext::Cos;
-using ext::Div;
-using ext::Ext;
-using ext::Pi;
-using ext::Sin;
-using ext::Store;
 
 namespace {
 
@@ -36,11 +28,13 @@ struct CommonNormalTerms {
 
 } // namespace
 
-double CommonNormalLength(double zw, double x, double z) {
-    return CommonNormalTerms(Gear, x, z).Length(zw);
+double CommonNormalLength(const TGearResults& g, double zw, double x, double z) {
+    return CommonNormalTerms(g, x, z).Length(zw);
 }
 
-double RhoAtCommonNormal(double w) { return Store(Div(0.5L * w, Cos(Gear.BetaB))); }
+double RhoAtCommonNormal(const TGearResults& g, double w) {
+    return Store(Div(0.5L * w, Cos(g.BetaB)));
+}
 
 double SpannedTeethFromEstimate(double t, bool withinBase) {
     const double below = std::floor(t);
@@ -51,17 +45,17 @@ double SpannedTeethFromEstimate(double t, bool withinBase) {
     return withinBase && zw < 3 ? 3.0 : zw;
 }
 
-void FaceWidthStep(double s, double w, double& b) {
+void FaceWidthStep(double s, double w, double& b, Flag& faceWidthOk) {
     for (long passes = 0;; ++passes) {
         if (Div(b, s) >= w) {
-            Gear.FaceWidthOk = 1;
+            faceWidthOk = 1;
             return;
         }
         // Past 2^53 mm the step no longer changes b; long before that the
         // data make no gear.
         if (passes >= FaceWidthWorkLimit) throw SearchLimitError(SearchQuantity::FaceWidth);
         b = Store(b + 0.5L);
-        Gear.FaceWidthOk = 0;
+        faceWidthOk = 0;
     }
 }
 
@@ -73,9 +67,9 @@ namespace {
 // cos(alpha_x) = z cos(alpha_t) / (z + 2 x cos(beta)).
 void ProfileAngleAtShiftCircle(const TGearResults& g, std::int32_t z, double x, double& alphaX,
                                Flag& withinBase) {
-    const double c1 = Store(Div(Ext(z) * Cos(g.AlphaT), Ext(z) + 2 * Ext(x) * Cos(g.Beta)));
-    alphaX = SafeArcCos(c1);
-    withinBase = c1 >= 1.0;
+    const double cosAlphaX = Store(Div(Ext(z) * Cos(g.AlphaT), Ext(z) + 2 * Ext(x) * Cos(g.Beta)));
+    alphaX = SafeArcCos(cosAlphaX);
+    withinBase = cosAlphaX >= 1.0;
 }
 
 // Teeth spanned so that the normal touches the flanks near the circle
@@ -83,10 +77,11 @@ void ProfileAngleAtShiftCircle(const TGearResults& g, std::int32_t z, double x, 
 // inv(alpha_t)) + 1/2, to the nearest whole number.
 double SpannedTeeth(const TGearResults& g, std::int32_t z, double x, double alphaX,
                     Flag withinBase) {
-    const double t1 = Store(Div(z, Pi) * (Div(SafeTan(alphaX), Cos(g.BetaB)) -
-                                          Div(2 * Ext(x) * SafeTan(g.Alpha), z) - g.InvAlphaT) +
-                            0.5L);
-    return SpannedTeethFromEstimate(t1, withinBase == 1);
+    const double estimate =
+        Store(Div(z, Pi) * (Div(SafeTan(alphaX), Cos(g.BetaB)) -
+                            Div(2 * Ext(x) * SafeTan(g.Alpha), z) - g.InvAlphaT) +
+              0.5L);
+    return SpannedTeethFromEstimate(estimate, withinBase == 1);
 }
 
 // Moves the span until the measuring points lie on the active profile: up
@@ -120,10 +115,10 @@ void CommonNormal(TGearResults& g) {
     g.Zw1 = SpannedTeeth(g, g.Z1, g.X1, g.AlphaX1, g.DxWithinBase1);
     g.Zw2 = SpannedTeeth(g, g.Z2, g.X2, g.AlphaX2, g.DxWithinBase2);
 
-    g.W1 = CommonNormalLength(g.Zw1, g.X1, g.Z1);
-    g.W2 = CommonNormalLength(g.Zw2, g.X2, g.Z2);
-    g.RhoW1 = RhoAtCommonNormal(g.W1);
-    g.RhoW2 = RhoAtCommonNormal(g.W2);
+    g.W1 = CommonNormalLength(g, g.Zw1, g.X1, g.Z1);
+    g.W2 = CommonNormalLength(g, g.Zw2, g.X2, g.Z2);
+    g.RhoW1 = RhoAtCommonNormal(g, g.W1);
+    g.RhoW2 = RhoAtCommonNormal(g, g.W2);
 
     MoveSpanOntoActiveProfile(g, g.Z1, g.X1, g.RhoP1, g.RhoA1, g.Zw1, g.W1, g.RhoW1);
     MoveSpanOntoActiveProfile(g, g.Z2, g.X2, g.RhoP2, g.RhoA2, g.Zw2, g.W2, g.RhoW2);
@@ -133,8 +128,8 @@ void CommonNormal(TGearResults& g) {
     // base helix comes from the magnitude of the helix angle.
     const double betaB = g.Beta < 0 ? BaseHelixAngle(g, -g.Beta) : g.BetaB;
     const double s = Store(Sin(betaB));
-    FaceWidthStep(s, g.W1, g.B1);
-    FaceWidthStep(s, g.W2, g.B2);
+    FaceWidthStep(s, g.W1, g.B1, g.FaceWidthOk);
+    FaceWidthStep(s, g.W2, g.B2, g.FaceWidthOk);
 }
 
 // Chordal thickness and height at the measuring circle dy, through the
@@ -149,15 +144,15 @@ void ChordalThickness(TGearResults& g) {
 
     // Arc thickness s_ty = dy ((pi/2 + 2 x tan(alpha)) / z + inv(alpha_t) - inv(alpha_ty)).
     const auto arcThickness = [&](double dy, double x, std::int32_t z, double alphaTy) {
-        return Store(dy * (Div(ext::HalfPi + 2 * Ext(x) * SafeTan(g.Alpha), z) + g.InvAlphaT -
-                           (Ext(SafeTan(alphaTy)) - alphaTy)));
+        return Store(dy *
+                     (Div(ToothThicknessFactor(x, g.Alpha), z) + g.InvAlphaT - Involute(alphaTy)));
     };
     g.Sty1 = arcThickness(g.Dy1, g.X1, g.Z1, g.AlphaTy1);
     g.Sty2 = arcThickness(g.Dy2, g.X2, g.Z2, g.AlphaTy2);
 
     // Helix angle on the measuring cylinder: tan(beta_y) = tan(beta) dy / d.
     const auto helixAngle = [&](double dy, double d) {
-        return Store(ext::ArcTan(Div(Ext(SafeTan(g.Beta)) * dy, d)));
+        return Store(ArcTan(Div(Ext(SafeTan(g.Beta)) * dy, d)));
     };
     g.BetaY1 = helixAngle(g.Dy1, g.D1);
     g.BetaY2 = helixAngle(g.Dy2, g.D2);
@@ -185,8 +180,8 @@ void ChordalThickness(TGearResults& g) {
 
 void NormalToothThickness(TGearResults& g) {
     // s_n = (pi/2 + 2 x tan(alpha)) m
-    g.Sny1 = Store((ext::HalfPi + 2 * Ext(g.X1) * SafeTan(g.Alpha)) * g.M);
-    g.Sny2 = Store((ext::HalfPi + 2 * Ext(g.X2) * SafeTan(g.Alpha)) * g.M);
+    g.Sny1 = Store(ToothThicknessFactor(g.X1, g.Alpha) * g.M);
+    g.Sny2 = Store(ToothThicknessFactor(g.X2, g.Alpha) * g.M);
 }
 
 } // namespace tooth

@@ -1,17 +1,10 @@
 // Transverse profile and constant chord. Each step is finished for both
 // gears before the next: the lower point of the active profile is found from
 // the mating gear's tip.
-#include "elementary.h"
-#include "extended.h"
+#include "formulas.h"
 #include "tooth_blocks.h"
 
 namespace gear::tooth {
-
-using ext::Cos;
-using ext::Div;
-using ext::Ext;
-using ext::Sin;
-using ext::Store;
 
 double BaseHelixAngle(const TGearResults& g, double beta) {
     return SafeArcSin(Store(Sin(beta) * Cos(g.Alpha)));
@@ -43,7 +36,7 @@ void TransverseProfile(TGearResults& g) {
     g.RhoP2 = Store(g.Aw * Sin(g.AlphaTw) - g.RhoA1);
 
     // Constant chord sc = (pi/2 cos^2(alpha) + x sin(2 alpha)) m.
-    const double k = Store(ext::HalfPi * Cos(g.Alpha) * Cos(g.Alpha));
+    const double k = Store(HalfPi * Cos(g.Alpha) * Cos(g.Alpha));
     g.Sc1 = Store((Sin(2 * Ext(g.Alpha)) * g.X1 + k) * g.M);
     g.Sc2 = Store((Sin(2 * Ext(g.Alpha)) * g.X2 + k) * g.M);
 

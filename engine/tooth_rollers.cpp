@@ -1,21 +1,13 @@
 // Dimension over two rollers: one roller diameter for the pair from the
 // table of measuring rollers, the circle through the roller centres, and the
 // span over the rollers for even and odd teeth numbers.
-#include "elementary.h"
-#include "extended.h"
+#include "formulas.h"
 #include "tooth_blocks.h"
 #include "tooth_dimensions.h"
 
 #include <cmath>
 
 namespace gear {
-
-using ext::Cos;
-using ext::Div;
-using ext::Ext;
-using ext::Pi;
-using ext::Sin;
-using ext::Store;
 
 const std::array<double, RollerDiameterCount> RollerDiameters = {
     0.058,  0.115,  0.130,  0.144,  0.173,  0.183,  0.202,  0.204,  //
@@ -33,9 +25,9 @@ const std::array<double, RollerDiameterCount> RollerDiameters = {
     12.423, 13.133, 16.565, 17.362, 20.706, 21.863, 24.287, 26.231,
 };
 
-double PickRollerDiameter() {
+double PickRollerDiameter(double m) {
     // The roller touches the flanks near the reference circle at about 1.7 m.
-    const double t = Store(1.7L * Gear.M);
+    const double t = Store(1.7L * m);
     double best = Store(std::fabs(Ext(t) - RollerDiameters[0]));
     for (int i = 1; i < RollerDiameterCount; ++i) {
         const double diff = Store(std::fabs(Ext(t) - RollerDiameters[static_cast<std::size_t>(i)]));
@@ -73,13 +65,13 @@ double SolveRollerAuxAngle(double tanBetaD, double halfPitch) {
 // of the roller-centre cylinder; the span is taken where the distance between
 // the helices is stationary, at the auxiliary angle theta:
 // M = dd sqrt(theta^2 + 4 tb^2 cos^2(pi / (2 z) + theta / 2)) / (2 tb) + D.
-double OddHelicalSpanOverRollers(double dd, double tb, std::int32_t z) {
-    TGearResults& g = Gear;
+double OddHelicalSpanOverRollers(TGearResults& g, double dd, double tb, std::int32_t z) {
     g.HalfPitchAngle = Store(Div(Pi, z));
     g.AuxAngle = SolveRollerAuxAngle(tb, g.HalfPitchAngle);
-    const Ext c = Cos(Div(Pi, 2 * Ext(z)) + Div(g.AuxAngle, 2));
+    const Ext cosHalfSpan = Cos(Div(Pi, 2 * Ext(z)) + Div(g.AuxAngle, 2));
     return Store(
-        Div(dd * ext::Sqrt(Ext(g.AuxAngle) * g.AuxAngle + 4 * Ext(tb) * tb * c * c), 2 * Ext(tb)) +
+        Div(dd * Sqrt(Ext(g.AuxAngle) * g.AuxAngle + 4 * Ext(tb) * tb * cosHalfSpan * cosHalfSpan),
+            2 * Ext(tb)) +
         g.RollerD);
 }
 
@@ -92,6 +84,10 @@ namespace {
 // A left-hand helix measures like its mirror image.
 void OverRollers(TGearResults& g, std::int32_t z, double dd, double alphaD, double& md) {
     const double beta = std::fabs(g.Beta);
+    // The helical odd-teeth span below assumes the helix angle on the
+    // roller-centre cylinder stays moderate: GOST 16532-70 gives the dimension
+    // over rollers of helical gears for helix angles up to 45 degrees, and
+    // beyond that the program measures the rollers as if opposite.
     if (z % 2 == 0 || beta > DegToRad(45)) {
         md = Store(Ext(dd) + g.RollerD);
     } else if (beta == 0.0) {
@@ -99,20 +95,20 @@ void OverRollers(TGearResults& g, std::int32_t z, double dd, double alphaD, doub
     } else {
         // tan of the helix angle on the roller-centre cylinder.
         const double tb = Store(Div(Cos(g.AlphaT) * Sin(beta), Cos(beta) * Cos(alphaD)));
-        md = OddHelicalSpanOverRollers(dd, tb, z);
+        md = OddHelicalSpanOverRollers(g, dd, tb, z);
     }
 }
 
 } // namespace
 
 void DimensionOverRollers(TGearResults& g) {
-    g.RollerD = PickRollerDiameter();
+    g.RollerD = PickRollerDiameter(g.M);
 
     // inv(alpha_D) = D / (z m cos(alpha)) + inv(alpha_t) - (pi/2 - 2 x tan(alpha)) / z
     const auto centreAngle = [&](std::int32_t z, double x) {
-        const double q1 = Store(Div(g.RollerD, Ext(z) * g.M * Cos(g.Alpha)) + g.InvAlphaT -
-                                Div(ext::HalfPi - 2 * Ext(x) * SafeTan(g.Alpha), z));
-        return InvoluteInverse(q1, SearchQuantity::RollerCentreAngle);
+        const double invAlphaD = Store(Div(g.RollerD, Ext(z) * g.M * Cos(g.Alpha)) + g.InvAlphaT -
+                                       Div(SpaceWidthFactor(x, g.Alpha), z));
+        return InvoluteInverse(invAlphaD, SearchQuantity::RollerCentreAngle);
     };
     g.AlphaD1 = centreAngle(g.Z1, g.X1);
     g.AlphaD2 = centreAngle(g.Z2, g.X2);

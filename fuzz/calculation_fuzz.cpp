@@ -93,12 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto start = std::chrono::steady_clock::now();
     try {
-        gear::CalcBasicGeometry(ToInput(numbers));
-        (void)gear::FormatTipRootDiameters();
-        gear::SetMeasureDiameters(tokens[15], tokens[16]);
-        gear::CalcToothDimensions();
+        gear::TGearResults g;
+        gear::CalcBasicGeometry(ToInput(numbers), g);
+        (void)gear::FormatTipRootDiameters(g, '.');
+        gear::SetMeasureDiameters(g, tokens[15], tokens[16], '.');
+        gear::CalcToothDimensions(g);
         gear::LineListSink report;
-        gear::BuildReport(report, sections);
+        gear::BuildReport(report, g, sections, '.');
     } catch (const gear::GearError& error) {
         if (!IsOwnMessage(error)) Finding("foreign message", error.what());
     } catch (const std::exception& error) {

@@ -11,10 +11,9 @@ namespace {
 using report::LineKind;
 using report::ReportLine;
 
-// Composes lines in the engine's 18 slots and hands them to the view in slot
-// order. A run longer than 18 lines is passed on in batches, the later lines
-// reusing the slots from 0; lines appended directly (titles, empty and blank
-// lines) first pass on whatever has been composed before them.
+// Composes lines in 18 slots and hands them to the view in slot order. A run longer than 18 lines
+// is passed on in batches, the later lines reusing the slots from 0; lines appended directly
+// (titles, empty and blank lines) first pass on whatever has been composed before them.
 class SlotComposer {
 public:
     explicit SlotComposer(ReportSink& view) : view_(view) {}
@@ -32,14 +31,14 @@ public:
     }
 
     void Compose(std::string text) {
-        if (next_ == ReportLineCount) StartRun();
-        ReportLines[static_cast<std::size_t>(next_++)] = std::move(text);
+        if (next_ == report::ReportSlotCount) StartRun();
+        slots_[static_cast<std::size_t>(next_++)] = std::move(text);
     }
 
     // A line of its own slot, appended at once.
     void ComposeAlone(int slot, std::string text) {
         AppendComposed();
-        std::string& line = ReportLines[static_cast<std::size_t>(slot)];
+        std::string& line = slots_[static_cast<std::size_t>(slot)];
         line = std::move(text);
         view_.AppendLine(line);
         next_ = appended_ = slot + 1;
@@ -47,22 +46,23 @@ public:
 
     void AppendComposed() {
         while (appended_ < next_)
-            view_.AppendLine(ReportLines[static_cast<std::size_t>(appended_++)]);
+            view_.AppendLine(slots_[static_cast<std::size_t>(appended_++)]);
     }
 
 private:
     ReportSink& view_;
+    std::array<std::string, report::ReportSlotCount> slots_;
     int next_ = 0;     // slot of the next composed line
     int appended_ = 0; // slots below this one have gone to the view
 };
 
-std::string ValueText(const ReportLine& line, const TGearResults& g) {
+std::string ValueText(const ReportLine& line, const TGearResults& g, char separator) {
     const double value = g.*line.field;
     const auto& f = line.format;
-    return FormatFixed(f.degrees ? RadToDeg(value) : value, f.p, f.d);
+    return FormatFixed(f.degrees ? RadToDeg(value) : value, f.p, f.d, separator);
 }
 
-void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g) {
+void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g, char separator) {
     switch (line.kind) {
     case LineKind::Empty:
     case LineKind::Blank:
@@ -76,7 +76,7 @@ void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g)
         out.Compose(std::string(line.text));
         break;
     case LineKind::Value:
-        out.Compose(std::string(line.text) + ValueText(line, g));
+        out.Compose(std::string(line.text) + ValueText(line, g, separator));
         break;
     case LineKind::Verdict:
         out.Compose(std::string(line.check.Holds(g) ? line.text : line.failText));
@@ -89,15 +89,23 @@ void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g)
 
 } // namespace
 
-void BuildReport(ReportSink& view, const ReportSections& sections) {
+void BuildReport(ReportSink& view, const TGearResults& g, const ReportSections& sections,
+                 char separator) {
     view.RemoveAllLines();
     for (const auto& section : report::ReportSectionTable()) {
         if (section.number != 1 && !sections.IsTicked(section.number)) continue;
         SlotComposer out(view);
         for (const auto& line : section.lines)
-            WriteLine(out, line, Gear);
+            WriteLine(out, line, g, separator);
         out.AppendComposed();
     }
+}
+
+std::vector<std::string> ReportText(const TGearResults& g, const ReportSections& sections,
+                                    char separator) {
+    LineListSink sink;
+    BuildReport(sink, g, sections, separator);
+    return std::move(sink.lines);
 }
 
 } // namespace gear

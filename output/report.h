@@ -1,6 +1,8 @@
 // The results report: a fixed-layout Russian text composed from the store.
 #pragma once
 
+#include "gear_data.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -30,8 +32,14 @@ struct ReportSections {
     bool IsTicked(int section) const { return ticked.at(static_cast<std::size_t>(section)); }
 };
 
-// Replaces the whole content of `view` with the report of the store as it
-// stands: section 1, then each ticked section of 2 to 8.
-void BuildReport(ReportSink& view, const ReportSections& sections);
+// Replaces the whole content of `view` with the report of the store `g`:
+// section 1, then each ticked section of 2 to 8, numbers written with the
+// given decimal separator.
+void BuildReport(ReportSink& view, const TGearResults& g, const ReportSections& sections,
+                 char separator);
+
+// The report's lines as BuildReport writes them.
+std::vector<std::string> ReportText(const TGearResults& g, const ReportSections& sections,
+                                    char separator);
 
 } // namespace gear

@@ -13,6 +13,10 @@ namespace gear::report {
 // word from column 33, "=" in column 43 and a blank in column 44.
 inline constexpr int LabelWidth = 44;
 
+// The report composes a section's lines in this many slots before appending
+// them; a warning line names the slot it goes through.
+inline constexpr int ReportSlotCount = 18;
+
 // Characters of a UTF-8 text: every byte that is not a continuation byte.
 constexpr int CodePoints(std::string_view text) {
     int count = 0;
@@ -90,7 +94,7 @@ consteval ReportLine Verdict(Check check, std::string_view holds, std::string_vi
 }
 
 consteval ReportLine Warning(Check check, int slot, std::string_view fails) {
-    if (slot < 0 || slot >= ReportLineCount) throw "a slot lies in 0..17";
+    if (slot < 0 || slot >= ReportSlotCount) throw "a slot lies in 0..17";
     return {LineKind::Warning, {}, fails, nullptr, {}, check, slot};
 }
 

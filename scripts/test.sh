@@ -2,9 +2,10 @@
 # Sets up, builds and runs the tests.
 #   bash scripts/test.sh          everything, as CI runs it: the formatting
 #                                 check, the suite with the Debian package
-#                                 test, the suite under the address and
-#                                 undefined-behaviour sanitizers, and a short
-#                                 run of each fuzzer
+#                                 test, the calculation on many threads under
+#                                 ThreadSanitizer, the suite under the address
+#                                 and undefined-behaviour sanitizers, and a
+#                                 short run of each fuzzer
 #   bash scripts/test.sh --quick  the suite only, without the package test:
 #                                 for everyday work
 set -euo pipefail
@@ -34,18 +35,12 @@ cmake --preset dev
 cmake --build --preset dev -j"$jobs"
 ctest --preset dev -j"$jobs"
 
+cmake --preset tsan
+cmake --build --preset tsan -j"$jobs"
+ctest --preset tsan -j"$jobs"
+
 cmake --preset asan
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
-
-# ThreadSanitizer stage: runs once CMakePresets.json has a `tsan` preset
-# (configure, build and test presets of that name).
-if grep -q '"name": *"tsan"' CMakePresets.json; then
-  cmake --preset tsan
-  cmake --build --preset tsan -j"$jobs"
-  ctest --preset tsan -j"$jobs"
-else
-  echo "== no tsan preset yet: ThreadSanitizer stage skipped"
-fi
 
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}" bash scripts/fuzz.sh

@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include "calculation.h"
+
 #include "pictures.h"
 #include "widget_kit.h"
 #include "wizard_application.h"
@@ -17,7 +19,7 @@
 
 namespace korvel {
 
-TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent) {
+TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecimalSeparator()) {
     InitPictures();
     setObjectName(QStringLiteral("fMainForm"));
     setWindowTitle(QStringLiteral("Brenvo - Korvel - Зубчатая передача"));
@@ -45,6 +47,8 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent) {
     if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());
 }
+
+TfMainForm::~TfMainForm() = default;
 
 namespace {
 

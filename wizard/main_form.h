@@ -3,7 +3,7 @@
 #pragma once
 
 #include "automation.h"
-#include "gear_data.h"
+#include "gear_input.h"
 
 #include <QWidget>
 
@@ -18,6 +18,10 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
+namespace gear {
+struct Calculation;
+}
+
 namespace korvel {
 
 class TfMainForm : public QWidget {
@@ -27,6 +31,7 @@ public:
     enum Page { ListAbout, List1, List2, List3, List4 };
 
     explicit TfMainForm(QWidget* parent = nullptr);
+    ~TfMainForm() override;
 
     bool IsCalcByCentreDistance() const { return CalcByCentreDistance; }
     bool IsTipModificationOn() const { return TipModificationOn; }
@@ -76,6 +81,10 @@ private:
     bool CheckOneDy(QLineEdit* da, QLineEdit* df, QLineEdit* dy);
 
     gear::TGearInput input;
+    // The calculation the results page shows; empty until the first report.
+    std::unique_ptr<gear::Calculation> calculation;
+    // The regional decimal separator of every number text of this window.
+    char separator = '.';
     bool CalcByCentreDistance = false;
     bool TipModificationOn = false;
 

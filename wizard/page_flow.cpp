@@ -1,13 +1,12 @@
 // The page flow behind "Вперед" and "Назад", and the readers of the entry
 // pages.
 #include "basic_geometry.h"
+#include "calculation.h"
 #include "faults.h"
 #include "main_form.h"
 #include "messages.h"
 #include "number_text.h"
-#include "report.h"
 #include "results_view.h"
-#include "tooth_dimensions.h"
 #include "widget_kit.h"
 
 #include <QCheckBox>
@@ -81,8 +80,12 @@ void TfMainForm::ShowPage(Page page) {
 // where it was, and no report is ever built from a half-computed store.
 bool TfMainForm::LeaveRackPage() {
     if (ReadPage2()) return true;
-    gear::CalcBasicGeometry(input);
-    const auto diameters = gear::FormatTipRootDiameters();
+    const gear::StoreCalculation basic = gear::CalculateBasicGeometry(input);
+    if (!basic.Ok()) {
+        ShowGeneralError(QString::fromStdString(basic.fault->message));
+        return true;
+    }
+    const auto diameters = gear::FormatTipRootDiameters(basic.store, separator);
     QLineEdit* shown[] = {eDa1, eDa2, eDf1, eDf2};
     for (std::size_t i = 0; i < diameters.size(); ++i)
         shown[i]->setText(QString::fromStdString(diameters[i]));
@@ -91,14 +94,24 @@ bool TfMainForm::LeaveRackPage() {
 
 bool TfMainForm::LeaveSectionsPage() {
     if (CheckDy()) return true;
-    gear::SetMeasureDiameters(Text(eDy1), Text(eDy2));
-    gear::CalcToothDimensions();
+    // CheckDy has read both texts, or they are the program's own tip diameters.
+    const gear::MeasuringDiameters dy{gear::TextToNumber(Text(eDy1), separator),
+                                      gear::TextToNumber(Text(eDy2), separator)};
     gear::ReportSections sections;
     const QCheckBox* switches[] = {chbP2, chbP3, chbP4, chbP5, chbP6, chbP7, chbP8};
     for (int section = 2; section <= 8; ++section)
         sections.ticked[static_cast<std::size_t>(section)] = switches[section - 2]->isChecked();
+    auto computed =
+        std::make_unique<gear::Calculation>(gear::Calculate(input, dy, sections, separator));
+    if (!computed->Ok()) {
+        ShowGeneralError(QString::fromStdString(computed->fault->message));
+        return true;
+    }
+    calculation = std::move(computed);
     ResultsView view(mmPage4);
-    gear::BuildReport(view, sections);
+    view.RemoveAllLines();
+    for (const std::string& line : calculation->report)
+        view.AppendLine(line);
     mmPage4->moveCursor(QTextCursor::Start);
     return false;
 }
@@ -112,7 +125,7 @@ bool TfMainForm::ReadField(QLineEdit* edit, double& field) {
 
 bool TfMainForm::Convert(QLineEdit* edit, double& field) {
     try {
-        field = gear::TextToNumber(Text(edit));
+        field = gear::TextToNumber(Text(edit), separator);
         return false;
     } catch (const gear::ConversionError&) {
         ShowEntryError(this, ConversionMessage);
@@ -162,8 +175,8 @@ bool TfMainForm::CheckDy() {
 bool TfMainForm::CheckOneDy(QLineEdit* da, QLineEdit* df, QLineEdit* dy) {
     // The bounds are the diameters as shown, rounded to three decimals. Their
     // texts come from the program, so a failure there is not the user's.
-    const double tip = gear::TextToNumber(Text(da));
-    const double root = gear::TextToNumber(Text(df));
+    const double tip = gear::TextToNumber(Text(da), separator);
+    const double root = gear::TextToNumber(Text(df), separator);
     double measure = 0.0;
     if (Convert(dy, measure)) return true;
     if (measure <= tip && measure >= root) return false;

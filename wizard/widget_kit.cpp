@@ -1,6 +1,6 @@
 #include "widget_kit.h"
 
-#include "number_text.h"
+#include "wizard_application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,7 +67,7 @@ QFont ReportFont() {
 
 QString RegionalText(const char* pointText) {
     return QString::fromUtf8(pointText).replace(QLatin1Char('.'),
-                                                QLatin1Char(gear::DecimalSeparator()));
+                                                QLatin1Char(SystemDecimalSeparator()));
 }
 
 void OnUserChange(QComboBox* box, QObject* context, std::function<void()> handler) {

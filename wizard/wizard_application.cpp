@@ -1,7 +1,6 @@
 #include "wizard_application.h"
 
 #include "messages.h"
-#include "number_text.h"
 #include "version.h"
 
 #include <QLocale>
@@ -38,11 +37,10 @@ bool WizardApplication::notify(QObject* receiver, QEvent* event) {
     return result;
 }
 
-void ApplySystemDecimalSeparator() {
+char SystemDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
-    char separator = '.';
-    if (point.size() == 1 && point.at(0).unicode() < 0x80) separator = point.at(0).toLatin1();
-    gear::SetDecimalSeparator(separator);
+    if (point.size() == 1 && point.at(0).unicode() < 0x80) return point.at(0).toLatin1();
+    return '.';
 }
 
 } // namespace korvel

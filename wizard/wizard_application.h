@@ -26,9 +26,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Hands the decimal separator of the user's regional settings to the number
-// texts of the engine. A separator that is not a single ASCII character
-// (which the engine cannot read) leaves the point.
-void ApplySystemDecimalSeparator();
+// The decimal separator of the user's regional settings, as the number texts
+// of the engine take it. A separator that is not a single ASCII character
+// (which the engine cannot read) gives the point.
+char SystemDecimalSeparator();
 
 } // namespace korvel

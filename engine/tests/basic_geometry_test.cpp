@@ -18,8 +18,7 @@ using BasicGeometry = testing::StoreTest;
 double Deg(double radians) { return RadToDeg(radians); }
 
 TEST_F(BasicGeometry, StartValuesWithZeroShifts) {
-    CalcBasicGeometry(StartValues());
-    const auto& g = Gear;
+    CalcBasicGeometry(StartValues(), g);
     EXPECT_EQ(g.Z1, 18);
     EXPECT_EQ(g.Z2, 60);
     EXPECT_NEAR(g.A, 284.00175, 5e-6);
@@ -37,7 +36,7 @@ TEST_F(BasicGeometry, StartValuesWithZeroShifts) {
     EXPECT_NEAR(g.DeltaY, 5.4e-6, 5e-8);
     EXPECT_NEAR(g.H1, 15.750, 5e-4);
     EXPECT_NEAR(g.H2, 15.750, 5e-4);
-    EXPECT_EQ(FormatTipRootDiameters(),
+    EXPECT_EQ(FormatTipRootDiameters(g, '.'),
               (std::array<std::string, 4>{"145.078", "450.926", "113.578", "419.426"}));
     // Taken over unchanged.
     EXPECT_EQ(g.HlStar, 2.0);
@@ -58,11 +57,11 @@ TEST_P(CentreDistanceGiven, SplitsTheShiftSum) {
     const auto& c = GetParam();
     auto in = StartValues();
     in.Aw = c.aw;
-    CalcBasicGeometry(in);
+    CalcBasicGeometry(in, g);
     // Three significant figures, as the values are known.
-    EXPECT_NEAR(Gear.XSum / c.xSum, 1.0, 5e-3);
-    EXPECT_NEAR(Gear.X1 / c.x1, 1.0, 5e-3);
-    EXPECT_NEAR(Gear.X2, c.x2, 5e-4);
+    EXPECT_NEAR(g.XSum / c.xSum, 1.0, 5e-3);
+    EXPECT_NEAR(g.X1 / c.x1, 1.0, 5e-3);
+    EXPECT_NEAR(g.X2, c.x2, 5e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BasicGeometry, CentreDistance290) {
     auto in = StartValues();
     in.Aw = 290;
-    CalcBasicGeometry(in);
-    const auto& g = Gear;
+    CalcBasicGeometry(in, g);
     EXPECT_NEAR(Deg(g.AlphaTw), 23.6715, 5e-5);
     EXPECT_NEAR(g.Dw1, 133.846, 5e-4);
     EXPECT_NEAR(g.Dw2, 446.154, 5e-4);
@@ -94,19 +92,18 @@ TEST_F(BasicGeometry, CentreDistance290) {
 TEST_F(BasicGeometry, CentreDistanceBelowBaseCircleIsNoError) {
     auto in = StartValues();
     in.Aw = 200;
-    CalcBasicGeometry(in);
-    EXPECT_EQ(Gear.AlphaTw, NoValue);
-    EXPECT_NEAR(Gear.InvAlphaTw, -100000.687, 1e-3);
-    EXPECT_EQ(Gear.X1, Gear.XSum);
-    EXPECT_EQ(Gear.X2, 0.0);
+    CalcBasicGeometry(in, g);
+    EXPECT_EQ(g.AlphaTw, NoValue);
+    EXPECT_NEAR(g.InvAlphaTw, -100000.687, 1e-3);
+    EXPECT_EQ(g.X1, g.XSum);
+    EXPECT_EQ(g.X2, 0.0);
 }
 
 TEST_F(BasicGeometry, ShiftCoefficientsGiven) {
     auto in = StartValues();
     in.X1 = 0.5;
     in.X2 = 0.2;
-    CalcBasicGeometry(in);
-    const auto& g = Gear;
+    CalcBasicGeometry(in, g);
     EXPECT_NEAR(g.XSum, 0.7, 1e-15);
     EXPECT_NEAR(Deg(g.AlphaTw), 23.0524, 5e-5);
     EXPECT_NEAR(g.Aw, 288.650, 5e-4);
@@ -125,11 +122,11 @@ TEST_F(BasicGeometry, TinyShiftSumLeftByRoundingTakesTheGeneralRule) {
     in.Z2 = 40;
     in.M = 2;
     in.Aw = 56; // equals the reference centre distance
-    CalcBasicGeometry(in);
-    ASSERT_NE(Gear.XSum, 0.0);
-    EXPECT_LT(std::abs(Gear.XSum), 1e-12);
-    EXPECT_EQ(Gear.X1, Gear.XSum);
-    EXPECT_EQ(Gear.X2, 0.0);
+    CalcBasicGeometry(in, g);
+    ASSERT_NE(g.XSum, 0.0);
+    EXPECT_LT(std::abs(g.XSum), 1e-12);
+    EXPECT_EQ(g.X1, g.XSum);
+    EXPECT_EQ(g.X2, 0.0);
 }
 
 // Teeth numbers summing to 0 make the shift sum exactly 0; the split comes
@@ -148,10 +145,10 @@ TEST_P(ExactZeroShiftSum, PicksThePairByPinionTeeth) {
     in.Z1 = GetParam().z1;
     in.Z2 = -GetParam().z1;
     in.Aw = 100;
-    EXPECT_THROW(CalcBasicGeometry(in), ArithmeticFault);
-    EXPECT_EQ(Gear.XSum, 0.0);
-    EXPECT_EQ(Gear.X1, GetParam().x1);
-    EXPECT_EQ(Gear.X2, GetParam().x2);
+    EXPECT_THROW(CalcBasicGeometry(in, g), ArithmeticFault);
+    EXPECT_EQ(g.XSum, 0.0);
+    EXPECT_EQ(g.X1, GetParam().x1);
+    EXPECT_EQ(g.X2, GetParam().x2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Split, ExactZeroShiftSum,
@@ -163,15 +160,15 @@ TEST_F(BasicGeometry, TeethNumbersTruncateTowardZero) {
     auto in = StartValues();
     in.Z1 = 18.9;
     in.Z2 = 60.99;
-    CalcBasicGeometry(in);
-    EXPECT_EQ(Gear.Z1, 18);
-    EXPECT_EQ(Gear.Z2, 60);
+    CalcBasicGeometry(in, g);
+    EXPECT_EQ(g.Z1, 18);
+    EXPECT_EQ(g.Z2, 60);
     in.Z1 = -2.7;
     try {
-        CalcBasicGeometry(in);
+        CalcBasicGeometry(in, g);
     } catch (const GearError&) {
     }
-    EXPECT_EQ(Gear.Z1, -2);
+    EXPECT_EQ(g.Z1, -2);
 }
 
 TEST_F(BasicGeometry, ZeroCentreDistanceMeansShiftsGiven) {
@@ -179,28 +176,27 @@ TEST_F(BasicGeometry, ZeroCentreDistanceMeansShiftsGiven) {
     in.Aw = 0;
     in.X1 = 0;
     in.X2 = 0;
-    CalcBasicGeometry(in);
-    EXPECT_NEAR(Gear.Aw, 284.00171, 5e-6);
+    CalcBasicGeometry(in, g);
+    EXPECT_NEAR(g.Aw, 284.00171, 5e-6);
 }
 
 // A store filled with a marker, to see which fields a failed run overwrote.
 class FaultingRun : public BasicGeometry {
 protected:
     void SetUp() override {
-        BasicGeometry::SetUp();
-        std::memset(static_cast<void*>(&Gear), 0, sizeof Gear);
-        Gear.Z1 = 7;
-        Gear.Z2 = 7;
-        Gear.M = -1;
-        Gear.A = -1;
-        Gear.D2 = -1;
-        Gear.U = -1;
-        Gear.H2 = -1;
+        std::memset(static_cast<void*>(&g), 0, sizeof g);
+        g.Z1 = 7;
+        g.Z2 = 7;
+        g.M = -1;
+        g.A = -1;
+        g.D2 = -1;
+        g.U = -1;
+        g.H2 = -1;
     }
 
-    static void ExpectFault(const TGearInput& in, FaultKind kind) {
+    void ExpectFault(const TGearInput& in, FaultKind kind) {
         try {
-            CalcBasicGeometry(in);
+            CalcBasicGeometry(in, g);
             FAIL() << "expected " << FaultMessage(kind);
         } catch (const ArithmeticFault& e) {
             EXPECT_EQ(e.kind(), kind);
@@ -212,17 +208,17 @@ protected:
 TEST_F(FaultingRun, PinionOutside32BitsLeavesTheStoreUntouched) {
     auto in = StartValues();
     in.Z1 = 3e9;
-    const TGearResults before = Gear;
+    const TGearResults before = g;
     ExpectFault(in, FaultKind::RangeCheck);
-    EXPECT_EQ(std::memcmp(&before, &Gear, sizeof Gear), 0);
+    EXPECT_EQ(std::memcmp(&before, &g, sizeof g), 0);
 }
 
 TEST_F(FaultingRun, WheelOutside32BitsKeepsTheNewPinion) {
     auto in = StartValues();
     in.Z2 = -3e9;
     ExpectFault(in, FaultKind::RangeCheck);
-    EXPECT_EQ(Gear.Z1, 18);
-    EXPECT_EQ(Gear.Z2, 7);
+    EXPECT_EQ(g.Z1, 18);
+    EXPECT_EQ(g.Z2, 7);
 }
 
 TEST_F(FaultingRun, BeyondSixtyFourBitsIsAnInvalidOperation) {
@@ -236,21 +232,21 @@ TEST_F(FaultingRun, TeethSumOverflowAfterTheInputsAreCopied) {
     in.Z1 = 2e9;
     in.Z2 = 2e9;
     ExpectFault(in, FaultKind::IntegerOverflow);
-    EXPECT_EQ(Gear.Z1, 2000000000);
-    EXPECT_EQ(Gear.Z2, 2000000000);
-    EXPECT_EQ(Gear.M, 7.0);
-    EXPECT_EQ(Gear.B2, 100.0);
-    EXPECT_EQ(Gear.A, -1.0);
+    EXPECT_EQ(g.Z1, 2000000000);
+    EXPECT_EQ(g.Z2, 2000000000);
+    EXPECT_EQ(g.M, 7.0);
+    EXPECT_EQ(g.B2, 100.0);
+    EXPECT_EQ(g.A, -1.0);
 }
 
 TEST_F(FaultingRun, PinionWithoutTeethFailsAtTheGearRatio) {
     auto in = StartValues();
     in.Z1 = 0;
     ExpectFault(in, FaultKind::DivisionByZero);
-    EXPECT_EQ(Gear.D1, 0.0);
-    EXPECT_NEAR(Gear.D2, 436.926, 5e-4);
-    EXPECT_EQ(Gear.U, -1.0);
-    EXPECT_EQ(Gear.H2, -1.0);
+    EXPECT_EQ(g.D1, 0.0);
+    EXPECT_NEAR(g.D2, 436.926, 5e-4);
+    EXPECT_EQ(g.U, -1.0);
+    EXPECT_EQ(g.H2, -1.0);
 }
 
 TEST_F(FaultingRun, ZeroProfileAngleWithCentreDistanceDividesByZero) {
@@ -278,7 +274,7 @@ TEST_F(BasicGeometry, HugeProfileAngleSearchGivesUpWithItsMessage) {
     in.Alpha = 90;
     in.X1 = 0.5;
     try {
-        CalcBasicGeometry(in);
+        CalcBasicGeometry(in, g);
         FAIL() << "expected the working angle search to give up";
     } catch (const SearchLimitError& e) {
         EXPECT_EQ(e.quantity(), SearchQuantity::WorkingPressureAngle);
@@ -298,16 +294,16 @@ class MeasureDiameters : public BasicGeometry, public ::testing::WithParamInterf
 
 TEST_P(MeasureDiameters, StoreInOrderUntilATextFails) {
     const auto& c = GetParam();
-    Gear.Dy1 = 1;
-    Gear.Dy2 = 2;
+    g.Dy1 = 1;
+    g.Dy2 = 2;
     try {
-        SetMeasureDiameters(c.dy1, c.dy2);
+        SetMeasureDiameters(g, c.dy1, c.dy2, '.');
         FAIL();
     } catch (const ConversionError& e) {
         EXPECT_EQ(e.what(), std::string("'") + c.badText + "' is not a valid floating point value");
     }
-    EXPECT_EQ(Gear.Dy1, c.dy1After);
-    EXPECT_EQ(Gear.Dy2, 2.0);
+    EXPECT_EQ(g.Dy1, c.dy1After);
+    EXPECT_EQ(g.Dy2, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MeasureDiameters,
@@ -318,11 +314,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, MeasureDiameters,
 TEST_F(BasicGeometry, TipRootTextsReadBack) {
     auto in = StartValues();
     in.M = 1e6; // diameters beyond 10^7 mm use the exponent form
-    CalcBasicGeometry(in);
-    const auto texts = FormatTipRootDiameters();
+    CalcBasicGeometry(in, g);
+    const auto texts = FormatTipRootDiameters(g, '.');
     EXPECT_EQ(texts[0], "2.072538E7");
-    SetMeasureDiameters(texts[0], texts[1]);
-    EXPECT_EQ(Gear.Dy1, 20725380.0);
+    SetMeasureDiameters(g, texts[0], texts[1], '.');
+    EXPECT_EQ(g.Dy1, 20725380.0);
 }
 
 } // namespace

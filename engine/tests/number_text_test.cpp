@@ -143,16 +143,11 @@ TEST(NumberText, IgnoresTheCLibraryLocale) {
     EXPECT_EQ(TextToNumber("2,5", ','), 2.5);
 }
 
-class CommaRegion : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
-};
-
-TEST_F(CommaRegion, DefaultSeparatorIsTheEngineSetting) {
-    EXPECT_EQ(FormatFixed(145.0777, 7, 3), "145,078");
-    EXPECT_EQ(TextToNumber("145,078"), 145.078);
-    EXPECT_THROW(TextToNumber("145.078"), ConversionError);
+TEST(NumberText, TheSeparatorGivenIsTheOnlyOneRead) {
+    EXPECT_EQ(FormatFixed(145.0777, 7, 3, ','), "145,078");
+    EXPECT_EQ(TextToNumber("145,078", ','), 145.078);
+    EXPECT_THROW(TextToNumber("145.078", ','), ConversionError);
+    EXPECT_THROW(TextToNumber("145,078", '.'), ConversionError);
 }
 
 } // namespace

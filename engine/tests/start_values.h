@@ -4,6 +4,7 @@
 
 #include "basic_geometry.h"
 #include "gear_data.h"
+#include "store_calculation.h"
 #include "tooth_dimensions.h"
 
 namespace gear::testing {
@@ -25,13 +26,13 @@ inline TGearInput StartValues() {
     return in;
 }
 
-// Both calculating steps as the wizard takes them, measuring the chordal
-// thickness at the tip diameters as the sections page shows them.
-inline void RunAsWizard(const TGearInput& in) {
-    CalcBasicGeometry(in);
-    const auto shown = FormatTipRootDiameters();
-    SetMeasureDiameters(shown[0], shown[1]);
-    CalcToothDimensions();
+// Both calculating steps as the wizard takes them on the store `g`, measuring
+// the chordal thickness at the tip diameters as the sections page shows them.
+inline void RunAsWizard(const TGearInput& in, TGearResults& g) {
+    CalcBasicGeometry(in, g);
+    const auto shown = FormatTipRootDiameters(g, '.');
+    SetMeasureDiameters(g, shown[0], shown[1], '.');
+    CalcToothDimensions(g);
 }
 
 } // namespace gear::testing

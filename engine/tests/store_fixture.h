@@ -1,4 +1,4 @@
-// Tests that run calculations start from a zeroed store of their own.
+// Tests that run calculations work on a zeroed store of their own.
 #pragma once
 
 #include "gear_data.h"
@@ -10,8 +10,7 @@ namespace gear::testing {
 
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { Gear = TGearResults{}; }
-    void TearDown() override { Gear = TGearResults{}; }
+    TGearResults g{};
 };
 
 } // namespace gear::testing

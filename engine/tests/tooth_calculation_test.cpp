@@ -16,15 +16,15 @@ namespace {
 class ToothCalculationTest : public StoreTest {};
 
 TEST_F(ToothCalculationTest, StartPairRunsThroughEveryBlock) {
-    ASSERT_NO_THROW(RunAsWizard(StartValues()));
-    EXPECT_EQ(Gear.B1, 105.0);
-    EXPECT_EQ(Gear.B2, 100.0);
-    EXPECT_EQ(Gear.FaceWidthOk, 1);
-    EXPECT_EQ(Gear.Zw1, 3.0);
-    EXPECT_EQ(Gear.Zw2, 8.0);
-    EXPECT_EQ(Gear.RollerD, 12.423); // nearest to 1.7 * 7 = 11.9
-    EXPECT_GT(Gear.EpsBeta, 0.0);
-    EXPECT_EQ(Gear.EpsGamma, Gear.EpsAlpha + Gear.EpsBeta);
+    ASSERT_NO_THROW(RunAsWizard(StartValues(), g));
+    EXPECT_EQ(g.B1, 105.0);
+    EXPECT_EQ(g.B2, 100.0);
+    EXPECT_EQ(g.FaceWidthOk, 1);
+    EXPECT_EQ(g.Zw1, 3.0);
+    EXPECT_EQ(g.Zw2, 8.0);
+    EXPECT_EQ(g.RollerD, 12.423); // nearest to 1.7 * 7 = 11.9
+    EXPECT_GT(g.EpsBeta, 0.0);
+    EXPECT_EQ(g.EpsGamma, g.EpsAlpha + g.EpsBeta);
 }
 
 TEST_F(ToothCalculationTest, SpansMoveOntoTheActiveProfileAndMayStopBelowIt) {
@@ -32,22 +32,22 @@ TEST_F(ToothCalculationTest, SpansMoveOntoTheActiveProfileAndMayStopBelowIt) {
     // shortens both active profiles.
     TGearInput in = SpurPair();
     in.HaStar = -1;
-    PrepareStore(in, "38", "78");
-    ASSERT_NO_THROW(CalcToothDimensions());
-    EXPECT_EQ(Gear.AlphaA1, NoValue);
+    PrepareStore(in, "38", "78", g);
+    ASSERT_NO_THROW(CalcToothDimensions(g));
+    EXPECT_EQ(g.AlphaA1, NoValue);
     // Pinion: up from 3 past the lower point to 6, then down from the tip to
     // 5, again below the lower point; that result stands.
-    EXPECT_EQ(Gear.Zw1, 5.0);
-    EXPECT_LE(Gear.RhoW1, Gear.RhoP1);
-    EXPECT_LT(Gear.RhoW1, Gear.RhoA1);
+    EXPECT_EQ(g.Zw1, 5.0);
+    EXPECT_LE(g.RhoW1, g.RhoP1);
+    EXPECT_LT(g.RhoW1, g.RhoA1);
     // Wheel: down from 5 to 2.
-    EXPECT_EQ(Gear.Zw2, 2.0);
-    EXPECT_LT(Gear.RhoW2, Gear.RhoA2);
+    EXPECT_EQ(g.Zw2, 2.0);
+    EXPECT_LT(g.RhoW2, g.RhoA2);
     // The moved spans are measured exactly as a span of that many teeth.
-    EXPECT_EQ(Gear.W1, CommonNormalLength(5, Gear.X1, Gear.Z1));
-    EXPECT_EQ(Gear.RhoW1, RhoAtCommonNormal(Gear.W1));
-    EXPECT_EQ(Gear.W2, CommonNormalLength(2, Gear.X2, Gear.Z2));
-    EXPECT_EQ(Gear.RhoW2, RhoAtCommonNormal(Gear.W2));
+    EXPECT_EQ(g.W1, CommonNormalLength(g, 5, g.X1, g.Z1));
+    EXPECT_EQ(g.RhoW1, RhoAtCommonNormal(g, g.W1));
+    EXPECT_EQ(g.W2, CommonNormalLength(g, 2, g.X2, g.Z2));
+    EXPECT_EQ(g.RhoW2, RhoAtCommonNormal(g, g.W2));
 }
 
 TEST_F(ToothCalculationTest, NarrowHelicalFacesAreRaisedOnceAndKept) {
@@ -55,20 +55,20 @@ TEST_F(ToothCalculationTest, NarrowHelicalFacesAreRaisedOnceAndKept) {
     in.Beta = 30;
     in.B1 = 1;
     in.B2 = 2;
-    RunAsWizard(in);
-    EXPECT_EQ(Gear.B1, 7.5);
-    EXPECT_EQ(Gear.B2, 16.5);
-    EXPECT_EQ(Gear.FaceWidthOk, 1);
+    RunAsWizard(in, g);
+    EXPECT_EQ(g.B1, 7.5);
+    EXPECT_EQ(g.B2, 16.5);
+    EXPECT_EQ(g.FaceWidthOk, 1);
     // The overlap ratio counts the raised, narrower face.
-    EXPECT_EQ(Gear.EpsBeta, 7.5 / Gear.Px);
+    EXPECT_EQ(g.EpsBeta, 7.5 / g.Px);
 
     // Going back and forward again reruns on the raised widths: nothing moves.
-    const TGearResults first = Gear;
-    CalcToothDimensions();
-    EXPECT_EQ(Gear.B1, first.B1);
-    EXPECT_EQ(Gear.B2, first.B2);
-    EXPECT_EQ(Gear.EpsBeta, first.EpsBeta);
-    EXPECT_EQ(Gear.Md1, first.Md1);
+    const TGearResults first = g;
+    CalcToothDimensions(g);
+    EXPECT_EQ(g.B1, first.B1);
+    EXPECT_EQ(g.B2, first.B2);
+    EXPECT_EQ(g.EpsBeta, first.EpsBeta);
+    EXPECT_EQ(g.Md1, first.Md1);
 }
 
 TEST_F(ToothCalculationTest, LeftHandHelixMeasuresLikeItsMirrorImage) {
@@ -77,61 +77,61 @@ TEST_F(ToothCalculationTest, LeftHandHelixMeasuresLikeItsMirrorImage) {
     in.Beta = 15;
     in.B1 = 1;
     in.B2 = 1;
-    RunAsWizard(in);
-    const TGearResults right = Gear;
+    RunAsWizard(in, g);
+    const TGearResults right = g;
     in.Beta = -15;
-    RunAsWizard(in);
-    EXPECT_EQ(Gear.B1, right.B1);
-    EXPECT_EQ(Gear.B2, right.B2);
-    EXPECT_GT(Gear.B1, 1.0);
-    EXPECT_EQ(Gear.W1, right.W1);
-    EXPECT_EQ(Gear.Zw2, right.Zw2);
-    EXPECT_EQ(Gear.AuxAngle, right.AuxAngle);
-    EXPECT_EQ(Gear.Md1, right.Md1);
-    EXPECT_EQ(Gear.Md2, right.Md2);
+    RunAsWizard(in, g);
+    EXPECT_EQ(g.B1, right.B1);
+    EXPECT_EQ(g.B2, right.B2);
+    EXPECT_GT(g.B1, 1.0);
+    EXPECT_EQ(g.W1, right.W1);
+    EXPECT_EQ(g.Zw2, right.Zw2);
+    EXPECT_EQ(g.AuxAngle, right.AuxAngle);
+    EXPECT_EQ(g.Md1, right.Md1);
+    EXPECT_EQ(g.Md2, right.Md2);
     // Pitches, leads and the overlap ratio are lengths and counts, not signed.
-    EXPECT_EQ(Gear.Px, right.Px);
-    EXPECT_EQ(Gear.Pz1, right.Pz1);
-    EXPECT_EQ(Gear.Pz2, right.Pz2);
-    EXPECT_GT(Gear.EpsBeta, 0.0);
-    EXPECT_EQ(Gear.EpsBeta, right.EpsBeta);
-    EXPECT_EQ(Gear.EpsGamma, right.EpsGamma);
+    EXPECT_EQ(g.Px, right.Px);
+    EXPECT_EQ(g.Pz1, right.Pz1);
+    EXPECT_EQ(g.Pz2, right.Pz2);
+    EXPECT_GT(g.EpsBeta, 0.0);
+    EXPECT_EQ(g.EpsBeta, right.EpsBeta);
+    EXPECT_EQ(g.EpsGamma, right.EpsGamma);
 }
 
 TEST_F(ToothCalculationTest, ProfileAngleZeroFaultsAtTheUndercutLimitKeepingEarlierSteps) {
     TGearInput in = SpurPair();
     in.Alpha = 0;
-    PrepareStore(in, "42", "82");
-    Gear.ZMin1 = -1;
-    Gear.XMin1 = -1;
-    Gear.EpsAlpha = -1;
+    PrepareStore(in, "42", "82", g);
+    g.ZMin1 = -1;
+    g.XMin1 = -1;
+    g.EpsAlpha = -1;
     try {
-        CalcToothDimensions();
+        CalcToothDimensions(g);
         FAIL() << "no error";
     } catch (const ArithmeticFault& e) {
         EXPECT_STREQ(e.what(), "Floating point division by zero");
     }
     // cos(alpha_t) = 1 makes c1 exactly 1: on the base circle.
-    EXPECT_EQ(Gear.DxWithinBase1, 1);
-    EXPECT_EQ(Gear.AlphaX1, SafeArcCos(1));
-    EXPECT_EQ(Gear.Zw1, 3.0); // t1 = 0.5 rounds to 0, raised to 3
+    EXPECT_EQ(g.DxWithinBase1, 1);
+    EXPECT_EQ(g.AlphaX1, SafeArcCos(1));
+    EXPECT_EQ(g.Zw1, 3.0); // t1 = 0.5 rounds to 0, raised to 3
     // Steps before the fault keep their new values, the faulting one and
     // those after it their old ones.
-    EXPECT_EQ(Rounded(Gear.PAlpha, "6.283"), "6.283");
-    EXPECT_EQ(Rounded(Gear.Sny1, "3.142"), "3.142");
-    EXPECT_EQ(Gear.ZMin1, -1.0);
-    EXPECT_EQ(Gear.XMin1, -1.0);
-    EXPECT_EQ(Gear.EpsAlpha, -1.0);
+    EXPECT_EQ(Rounded(g.PAlpha, "6.283"), "6.283");
+    EXPECT_EQ(Rounded(g.Sny1, "3.142"), "3.142");
+    EXPECT_EQ(g.ZMin1, -1.0);
+    EXPECT_EQ(g.XMin1, -1.0);
+    EXPECT_EQ(g.EpsAlpha, -1.0);
 }
 
 TEST_F(ToothCalculationTest, MeasuringAtTheTipCircle) {
-    PrepareStore(SpurPair(), "42", "82");
-    Gear.Dy1 = Gear.Da1;
-    CalcToothDimensions();
-    EXPECT_EQ(Gear.AlphaTy1, Gear.AlphaA1);
+    PrepareStore(SpurPair(), "42", "82", g);
+    g.Dy1 = g.Da1;
+    CalcToothDimensions(g);
+    EXPECT_EQ(g.AlphaTy1, g.AlphaA1);
     // Only the rise of the arc over the chord is left of the chordal height.
-    const double c = std::cos(Gear.BetaY1);
-    EXPECT_NEAR(Gear.Hay1, 0.5 * Gear.Dy1 * (1 - std::cos(Gear.PsiYv1)) / (c * c), 1e-15);
+    const double c = std::cos(g.BetaY1);
+    EXPECT_NEAR(g.Hay1, 0.5 * g.Dy1 * (1 - std::cos(g.PsiYv1)) / (c * c), 1e-15);
 }
 
 // Entries the wizard accepts whose searches would never end. Each whole
@@ -179,11 +179,11 @@ TEST_F(ToothCalculationTest, EntriesThatWouldSearchForeverEndInTime) {
         SCOPED_TRACE(row.name);
         TGearInput in = StartValues();
         row.change(in);
-        Gear = TGearResults{};
+        g = TGearResults{};
         const auto start = std::chrono::steady_clock::now();
         std::optional<std::string> message;
         try {
-            RunAsWizard(in);
+            RunAsWizard(in, g);
         } catch (const GearError& e) {
             message = e.what();
         }
@@ -198,10 +198,10 @@ TEST_F(ToothCalculationTest, EntriesThatWouldSearchForeverEndInTime) {
 }
 
 TEST_F(ToothCalculationTest, AModuleOfZeroInTheStoreEndsTheSpannedTeethSearch) {
-    RunAsWizard(StartValues());
-    Gear.M = 0; // every span then measures 0
+    RunAsWizard(StartValues(), g);
+    g.M = 0; // every span then measures 0
     try {
-        CalcToothDimensions();
+        CalcToothDimensions(g);
         FAIL() << "no error";
     } catch (const SearchLimitError& e) {
         EXPECT_EQ(e.quantity(), SearchQuantity::SpannedTeeth);

@@ -19,8 +19,8 @@ class FlagBoundaryTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        PrepareStore(SpurPair(), "42", "82");
-        CalcToothDimensions();
+        PrepareStore(SpurPair(), "42", "82", g);
+        CalcToothDimensions(g);
     }
 
     // Moves `knob` between lo and hi (where difference() is negative at lo
@@ -51,51 +51,51 @@ protected:
 
 TEST_F(FlagBoundaryTest, ConstantChordPointAtTheTipIsOutsideTheActiveProfile) {
     // A larger shift widens the chord until its points reach the tip circle.
-    const auto difference = [] {
-        tooth::TransverseProfile(Gear);
-        return Gear.RhoS1 - Gear.RhoA1;
+    const auto difference = [this] {
+        tooth::TransverseProfile(g);
+        return g.RhoS1 - g.RhoA1;
     };
-    ASSERT_TRUE(BisectToEquality(Gear.X1, 0, 10, difference));
-    EXPECT_EQ(Gear.ChordOk1, 0);
-    StepOffEquality(Gear.X1, -Inf, difference);
-    ASSERT_LT(Gear.RhoS1, Gear.RhoA1);
-    EXPECT_EQ(Gear.ChordOk1, 1);
+    ASSERT_TRUE(BisectToEquality(g.X1, 0, 10, difference));
+    EXPECT_EQ(g.ChordOk1, 0);
+    StepOffEquality(g.X1, -Inf, difference);
+    ASSERT_LT(g.RhoS1, g.RhoA1);
+    EXPECT_EQ(g.ChordOk1, 1);
 }
 
 TEST_F(FlagBoundaryTest, ConstantChordPointAtTheLowerPointIsOutsideTheActiveProfile) {
     // A wider centre distance lifts the lower point of the active profile up
     // to the chord's points; a small shift then meets it exactly.
-    Gear.Aw = 79.1;
-    const auto difference = [] {
-        tooth::TransverseProfile(Gear);
-        return Gear.RhoS1 - Gear.RhoP1;
+    g.Aw = 79.1;
+    const auto difference = [this] {
+        tooth::TransverseProfile(g);
+        return g.RhoS1 - g.RhoP1;
     };
-    ASSERT_TRUE(BisectToEquality(Gear.X1, -0.5, 0.5, difference));
-    EXPECT_EQ(Gear.ChordOk1, 0);
-    StepOffEquality(Gear.X1, Inf, difference);
-    ASSERT_GT(Gear.RhoS1, Gear.RhoP1);
-    EXPECT_EQ(Gear.ChordOk1, 1);
+    ASSERT_TRUE(BisectToEquality(g.X1, -0.5, 0.5, difference));
+    EXPECT_EQ(g.ChordOk1, 0);
+    StepOffEquality(g.X1, Inf, difference);
+    ASSERT_GT(g.RhoS1, g.RhoP1);
+    EXPECT_EQ(g.ChordOk1, 1);
 }
 
 TEST_F(FlagBoundaryTest, ShiftCircleInsideTheBaseCircleOnlyFromCosineOne) {
     // A profile angle of 0 makes cos(alpha_t) = 1: c1 = z / (z + 2 x).
-    Gear.AlphaT = 0;
-    Gear.X1 = 0;
-    tooth::CommonNormal(Gear);
-    EXPECT_EQ(Gear.DxWithinBase1, 1);
-    Gear.X1 = 1e-9;
-    tooth::CommonNormal(Gear);
-    EXPECT_EQ(Gear.DxWithinBase1, 0);
+    g.AlphaT = 0;
+    g.X1 = 0;
+    tooth::CommonNormal(g);
+    EXPECT_EQ(g.DxWithinBase1, 1);
+    g.X1 = 1e-9;
+    tooth::CommonNormal(g);
+    EXPECT_EQ(g.DxWithinBase1, 0);
 }
 
 TEST_F(FlagBoundaryTest, RollerTouchingAtTheTipCircleIsNotBelowTheTip) {
-    Gear.RhoA1 = Gear.RhoM1;
-    tooth::DimensionOverRollers(Gear);
-    EXPECT_EQ(Gear.RhoM1, Gear.RhoA1);
-    EXPECT_EQ(Gear.RollerOk1, 0);
-    Gear.RhoA1 = std::nextafter(Gear.RhoM1, Inf);
-    tooth::DimensionOverRollers(Gear);
-    EXPECT_EQ(Gear.RollerOk1, 1);
+    g.RhoA1 = g.RhoM1;
+    tooth::DimensionOverRollers(g);
+    EXPECT_EQ(g.RhoM1, g.RhoA1);
+    EXPECT_EQ(g.RollerOk1, 0);
+    g.RhoA1 = std::nextafter(g.RhoM1, Inf);
+    tooth::DimensionOverRollers(g);
+    EXPECT_EQ(g.RollerOk1, 1);
 }
 
 TEST_F(FlagBoundaryTest, ShiftEqualToTheLeastShiftIsFreeOfUndercut) {
@@ -103,45 +103,45 @@ TEST_F(FlagBoundaryTest, ShiftEqualToTheLeastShiftIsFreeOfUndercut) {
     // With it the least teeth number comes out at z in exact arithmetic; take
     // a small pinion where rounding leaves it just above z, so that only the
     // shift can clear the pinion.
-    const auto withLeastShift = [](std::int32_t z) {
-        Gear.Z1 = z;
-        tooth::MeshingChecks(Gear);
-        Gear.X1 = Gear.XMin1;
-        tooth::MeshingChecks(Gear);
-        return Gear.Z1 < Gear.ZMin1;
+    const auto withLeastShift = [this](std::int32_t z) {
+        g.Z1 = z;
+        tooth::MeshingChecks(g);
+        g.X1 = g.XMin1;
+        tooth::MeshingChecks(g);
+        return g.Z1 < g.ZMin1;
     };
     std::int32_t z = 5;
     while (z < 17 && !withLeastShift(z))
         ++z;
     ASSERT_LT(z, 17) << "no small pinion with z below its least teeth number";
-    EXPECT_EQ(Gear.NoUndercut1, 1);
-    Gear.X1 = std::nextafter(Gear.XMin1, -Inf);
-    tooth::MeshingChecks(Gear);
-    ASSERT_LT(Gear.Z1, Gear.ZMin1);
-    EXPECT_EQ(Gear.NoUndercut1, 0);
+    EXPECT_EQ(g.NoUndercut1, 1);
+    g.X1 = std::nextafter(g.XMin1, -Inf);
+    tooth::MeshingChecks(g);
+    ASSERT_LT(g.Z1, g.ZMin1);
+    EXPECT_EQ(g.NoUndercut1, 0);
 }
 
 TEST_F(FlagBoundaryTest, BoundaryPointAtTheLowerPointIsFreeOfInterference) {
-    Gear.RhoP1 = Gear.RhoL1;
-    tooth::MeshingChecks(Gear);
-    EXPECT_EQ(Gear.NoInterference1, 1);
-    Gear.RhoP1 = std::nextafter(Gear.RhoL1, -Inf);
-    tooth::MeshingChecks(Gear);
-    EXPECT_EQ(Gear.NoInterference1, 0);
+    g.RhoP1 = g.RhoL1;
+    tooth::MeshingChecks(g);
+    EXPECT_EQ(g.NoInterference1, 1);
+    g.RhoP1 = std::nextafter(g.RhoL1, -Inf);
+    tooth::MeshingChecks(g);
+    EXPECT_EQ(g.NoInterference1, 0);
 }
 
 TEST_F(FlagBoundaryTest, BoundaryPointOnTheBaseCircleLiesOnTheInvolute) {
     // With sin(alpha_t) = 1: rho_l = d / 2 - (h - x) m = 20 - (1 - x) 2.
-    Gear.AlphaT = static_cast<double>(ext::HalfPi);
-    ASSERT_EQ(ext::Sin(Gear.AlphaT), 1.0L);
-    Gear.X1 = -9;
-    tooth::MeshingChecks(Gear);
-    EXPECT_EQ(Gear.RhoL1, 0.0);
-    EXPECT_EQ(Gear.BoundaryOnInvolute1, 1);
-    Gear.X1 = std::nextafter(-9.0, -Inf);
-    tooth::MeshingChecks(Gear);
-    EXPECT_LT(Gear.RhoL1, 0.0);
-    EXPECT_EQ(Gear.BoundaryOnInvolute1, 0);
+    g.AlphaT = static_cast<double>(ext::HalfPi);
+    ASSERT_EQ(ext::Sin(g.AlphaT), 1.0L);
+    g.X1 = -9;
+    tooth::MeshingChecks(g);
+    EXPECT_EQ(g.RhoL1, 0.0);
+    EXPECT_EQ(g.BoundaryOnInvolute1, 1);
+    g.X1 = std::nextafter(-9.0, -Inf);
+    tooth::MeshingChecks(g);
+    EXPECT_LT(g.RhoL1, 0.0);
+    EXPECT_EQ(g.BoundaryOnInvolute1, 0);
 }
 
 } // namespace

@@ -50,18 +50,18 @@ TEST_F(FaceWidthStepTest, RaisesInHalfMillimetresUntilTheNormalFits) {
         {0.25, 100.0, 30.0, 30.0, 1},
     };
     for (const Row& row : rows) {
-        Gear.FaceWidthOk = 0;
+        g.FaceWidthOk = 0;
         double b = row.b;
-        FaceWidthStep(row.s, row.w, b);
+        FaceWidthStep(row.s, row.w, b, g.FaceWidthOk);
         EXPECT_EQ(b, row.raised) << "b = " << row.b << ", W = " << row.w;
-        EXPECT_EQ(Gear.FaceWidthOk, row.ok);
+        EXPECT_EQ(g.FaceWidthOk, row.ok);
     }
 }
 
 TEST_F(FaceWidthStepTest, AHugeNormalEndsWithTheFaceWidthMessage) {
     double b = 100;
     try {
-        FaceWidthStep(0.25, 1e12, b);
+        FaceWidthStep(0.25, 1e12, b, g.FaceWidthOk);
         FAIL() << "no error";
     } catch (const SearchLimitError& e) {
         EXPECT_EQ(e.quantity(), SearchQuantity::FaceWidth);
@@ -69,15 +69,15 @@ TEST_F(FaceWidthStepTest, AHugeNormalEndsWithTheFaceWidthMessage) {
     }
     // The raises made before the limit are kept, the flag tells of them.
     EXPECT_EQ(b, 100 + 0.5 * FaceWidthWorkLimit);
-    EXPECT_EQ(Gear.FaceWidthOk, 0);
+    EXPECT_EQ(g.FaceWidthOk, 0);
 }
 
 TEST_F(FaceWidthStepTest, AZeroSlopeIsADivisionFault) {
     double b = 5;
-    EXPECT_THROW(FaceWidthStep(0.0, 10, b), ArithmeticFault);
+    EXPECT_THROW(FaceWidthStep(0.0, 10, b, g.FaceWidthOk), ArithmeticFault);
     b = 0;
     try {
-        FaceWidthStep(0.0, 10, b);
+        FaceWidthStep(0.0, 10, b, g.FaceWidthOk);
     } catch (const ArithmeticFault& e) {
         EXPECT_STREQ(e.what(), "Invalid floating point operation");
     }
@@ -95,8 +95,8 @@ TEST_F(RollerTest, PicksTheTableEntryNearestToOnePointSevenModules) {
         {-3, 0.058},   {0, 0.058},     {1e300, 26.231},
     };
     for (const Row& row : rows) {
-        Gear.M = row.m;
-        EXPECT_EQ(PickRollerDiameter(), row.d) << "m = " << row.m;
+        g.M = row.m;
+        EXPECT_EQ(PickRollerDiameter(g.M), row.d) << "m = " << row.m;
     }
 }
 
@@ -125,11 +125,11 @@ TEST(SolveRollerAuxAngle, StepsUpwardAndNeverBack) {
 }
 
 TEST_F(RollerTest, OddHelicalGearSpansTheRollersAlongTheHelix) {
-    Gear.RollerD = 3.464;
-    const double md = OddHelicalSpanOverRollers(50, 0.28, 21);
+    g.RollerD = 3.464;
+    const double md = OddHelicalSpanOverRollers(g, 50, 0.28, 21);
     EXPECT_EQ(Rounded(md, "53.314"), "53.314") << md;
-    EXPECT_EQ(Gear.AuxAngle, DegToRad(1));
-    EXPECT_EQ(Gear.HalfPitchAngle, static_cast<double>(ext::Pi / 21));
+    EXPECT_EQ(g.AuxAngle, DegToRad(1));
+    EXPECT_EQ(g.HalfPitchAngle, static_cast<double>(ext::Pi / 21));
 }
 
 } // namespace

@@ -35,10 +35,11 @@ inline TGearInput HelicalPair() {
     return in;
 }
 
-// The basic geometry of `in`, then the measuring diameters as texts.
-inline void PrepareStore(const TGearInput& in, const std::string& dy1, const std::string& dy2) {
-    CalcBasicGeometry(in);
-    SetMeasureDiameters(dy1, dy2);
+// The basic geometry of `in` on `g`, then the measuring diameters as texts.
+inline void PrepareStore(const TGearInput& in, const std::string& dy1, const std::string& dy2,
+                         TGearResults& g) {
+    CalcBasicGeometry(in, g);
+    SetMeasureDiameters(g, dy1, dy2, '.');
 }
 
 // A length, coefficient or ratio as the worked value gives it: rounded to as

@@ -1,5 +1,5 @@
-// Report tests start from a zeroed store and empty line slots, with a point
-// as the decimal separator, and leave them so.
+// Report tests work on a zeroed store of their own, written with a point as
+// the decimal separator unless a test chooses another.
 #pragma once
 
 #include "gear_data.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -42,33 +43,17 @@ inline ReportSections AllTicked() { return Ticked({2, 3, 4, 5, 6, 7, 8}); }
 
 class ReportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Reset();
-        savedSeparator_ = DecimalSeparator();
-        SetDecimalSeparator('.');
-    }
-    void TearDown() override {
-        Reset();
-        SetDecimalSeparator(savedSeparator_);
-    }
-
-    static void SetAllFlags(Flag value) {
+    void SetAllFlags(Flag value) {
         for (const auto flag : AllFlags)
-            Gear.*flag = value;
+            g.*flag = value;
     }
 
-    static std::vector<std::string> Build(const ReportSections& sections) {
-        LineListSink sink;
-        BuildReport(sink, sections);
-        return sink.lines;
+    std::vector<std::string> Build(const ReportSections& sections) const {
+        return ReportText(g, sections, separator);
     }
 
-private:
-    static void Reset() {
-        Gear = TGearResults{};
-        ReportLines = {};
-    }
-    char savedSeparator_ = '.';
+    TGearResults g{};
+    char separator = '.';
 };
 
 // The characters of a UTF-8 line, so that columns count letters, not bytes.
@@ -96,12 +81,34 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     return lines;
 }
 
+// Set to 1 when a change of the expected texts is intended: the tests then
+// write what the program gives into the expected files instead of comparing.
+inline bool RewritingExpectedFiles() {
+    const char* rewrite = std::getenv("KORVEL_REWRITE_GOLDEN");
+    return rewrite != nullptr && std::string_view(rewrite) == "1";
+}
+
 // Line by line, so that a failure names the line that differs.
 inline void ExpectSameLines(const std::vector<std::string>& lines,
                             const std::vector<std::string>& expected) {
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
+// The lines against the expected text file, or rewriting that file.
+inline void ExpectSameLinesAsFile(const std::vector<std::string>& lines,
+                                  const std::filesystem::path& path) {
+    if (RewritingExpectedFiles()) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (const auto& line : lines)
+            out << line << '\n';
+        ASSERT_TRUE(out.good()) << "cannot write " << path;
+        return;
+    }
+    const auto expected = ReadLines(path);
+    ASSERT_FALSE(expected.empty()) << "expected text missing: " << path;
+    ExpectSameLines(lines, expected);
 }
 
 } // namespace gear::testing

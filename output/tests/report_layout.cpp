@@ -57,7 +57,7 @@ TEST_F(ReportTest, LineCountsFollowSectionsAndBoundaryFlags) {
         SCOPED_TRACE(c.name);
         SetAllFlags(c.flags);
         for (const auto flag : c.cleared)
-            Gear.*flag = 0;
+            g.*flag = 0;
         EXPECT_EQ(Build(c.sections).size(), c.lines);
     }
 }
@@ -115,8 +115,8 @@ TEST_F(ReportTest, UntickedSectionLeavesNoLineNotEvenItsEmptyLines) {
 
 TEST_F(ReportTest, SecondRunReplacesTheWholeEarlierReport) {
     LineListSink view;
-    BuildReport(view, AllTicked());
-    BuildReport(view, Ticked({7}));
+    BuildReport(view, g, AllTicked(), '.');
+    BuildReport(view, g, Ticked({7}), '.');
     EXPECT_EQ(view.lines, Build(Ticked({7})));
     EXPECT_EQ(view.lines.size(), 30u);
 }
@@ -150,27 +150,33 @@ TEST_F(ReportTest, EveryValueLabelIsFortyFourCharactersWithGearWordInItsColumns)
     EXPECT_EQ(valueLines, 85);
 }
 
-TEST_F(ReportTest, LongRunsReuseTheFirstSlots) {
+TEST_F(ReportTest, ARunLongerThanTheSlotsKeepsItsOrder) {
+    // Section 1 composes 20 value lines in 18 slots: the face widths come
+    // last, after the heights, as the table lists them.
     const auto lines = Build(Ticked({}));
-    // 20 value lines: slots 0 to 17, then the face widths again in slots 0 and 1.
-    EXPECT_EQ(ReportLines[0], lines[20]);
-    EXPECT_EQ(ReportLines[1], lines[21]);
-    for (std::size_t slot = 2; slot < ReportLines.size(); ++slot)
-        EXPECT_EQ(ReportLines[slot], lines[slot + 2]);
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_TRUE(lines[17].starts_with("                                колеса    = ")) << lines[17];
+    EXPECT_TRUE(lines[18].starts_with("Высота зуба                     шестерни  = ")) << lines[18];
+    EXPECT_TRUE(lines[20].starts_with("Ширина венца                    шестерни  = ")) << lines[20];
+    EXPECT_TRUE(lines[21].starts_with("                                колеса    = ")) << lines[21];
 }
 
-TEST_F(ReportTest, BoundaryUndercutLinesGoThroughSlotsFiveAndSix) {
+TEST_F(ReportTest, BoundaryUndercutLinesFollowTheirVerdicts) {
     SetAllFlags(1);
-    Gear.BoundaryOnInvolute2 = 0;
-    const auto lines = Build(Ticked({8}));
-    EXPECT_EQ(ReportLines[6], "Имеется подрезание зубьев колеса!");
-    EXPECT_EQ(ReportLines[5], lines[32]) << "slot 5 keeps the wheel's undercut verdict";
-    EXPECT_EQ(lines[32], "Подрезание зубьев колеса   отсутствует!");
+    g.BoundaryOnInvolute2 = 0;
+    const auto wheelOnly = Build(Ticked({8}));
+    EXPECT_EQ(wheelOnly[32], "Подрезание зубьев колеса   отсутствует!");
+    EXPECT_EQ(std::count(wheelOnly.begin(), wheelOnly.end(), "Имеется подрезание зубьев колеса!"),
+              1);
+    EXPECT_EQ(std::count(wheelOnly.begin(), wheelOnly.end(), "Имеется подрезание зубьев шестерни!"),
+              0);
 
-    Gear.BoundaryOnInvolute1 = 0;
-    Build(Ticked({8}));
-    EXPECT_EQ(ReportLines[5], "Имеется подрезание зубьев шестерни!");
-    EXPECT_EQ(ReportLines[6], "Имеется подрезание зубьев колеса!");
+    g.BoundaryOnInvolute1 = 0;
+    const auto both = Build(Ticked({8}));
+    ASSERT_EQ(both.size(), wheelOnly.size() + 1);
+    const auto pinion = std::find(both.begin(), both.end(), "Имеется подрезание зубьев шестерни!");
+    ASSERT_NE(pinion, both.end());
+    EXPECT_EQ(*(pinion + 1), "Имеется подрезание зубьев колеса!") << "pinion first, then wheel";
 }
 
 } // namespace

@@ -8,11 +8,9 @@ namespace gear::testing {
 namespace {
 
 TEST_F(ReportTest, StartPairReportMatchesGoldenText) {
-    RunAsWizard(StartValues());
-    const auto expected = ReadLines(std::filesystem::path(__FILE__).parent_path() / "golden" /
-                                    "start_pair_report.txt");
-    ASSERT_EQ(expected.size(), 151u) << "golden text missing or cut";
-    ExpectSameLines(Build(AllTicked()), expected);
+    RunAsWizard(StartValues(), g);
+    ExpectSameLinesAsFile(Build(AllTicked()), std::filesystem::path(__FILE__).parent_path() /
+                                                  "golden" / "start_pair_report.txt");
 }
 
 } // namespace

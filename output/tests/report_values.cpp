@@ -12,7 +12,7 @@ namespace {
 using G = TGearResults;
 
 TEST_F(ReportTest, StartValuesPrintTheWorkedBasicGeometry) {
-    CalcBasicGeometry(StartValues());
+    CalcBasicGeometry(StartValues(), g);
 
     const std::vector<std::string> expected{
         "Основные геометрические параметры:",
@@ -40,7 +40,7 @@ TEST_F(ReportTest, StartValuesPrintTheWorkedBasicGeometry) {
         "                                колеса    = 100.000",
     };
     EXPECT_EQ(Build(Ticked({})), expected);
-    EXPECT_LT(Gear.Y, 0.0) << "the zero line above comes from a negative y";
+    EXPECT_LT(g.Y, 0.0) << "the zero line above comes from a negative y";
 }
 
 // One value put into the store, and the whole line it gives.
@@ -87,8 +87,8 @@ TEST_F(ReportTest, ValuesAreRoundedInTheFormatOfTheirRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Gear = TGearResults{};
-        Gear.*c.field = c.value;
+        g = TGearResults{};
+        g.*c.field = c.value;
         const auto lines = Build(Ticked({c.section}));
         ASSERT_LT(c.line, lines.size());
         EXPECT_EQ(lines[c.line], c.expected);
@@ -96,10 +96,10 @@ TEST_F(ReportTest, ValuesAreRoundedInTheFormatOfTheirRow) {
 }
 
 TEST_F(ReportTest, CommaSeparatorReachesEveryNumberButNotTeeth) {
-    SetDecimalSeparator(',');
-    Gear.A = 284.00175;
-    Gear.AlphaT = DegToRad(20.73857);
-    Gear.Zw1 = 3;
+    separator = ',';
+    g.A = 284.00175;
+    g.AlphaT = DegToRad(20.73857);
+    g.Zw1 = 3;
     const auto lines = Build(Ticked({4}));
     EXPECT_EQ(lines[2], "Делительное межосевое расстояние          = 284,002");
     EXPECT_EQ(lines[4], "Угол профиля                              = 20,7386");

@@ -10,10 +10,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The lines a section adds to section 1 (22 lines) when it is the only one ticked.
-Lines SectionAlone(int n) {
-    LineListSink view;
-    BuildReport(view, Ticked({n}));
-    return {view.lines.begin() + 22, view.lines.end()};
+Lines SectionAlone(const TGearResults& g, int n) {
+    const Lines lines = ReportText(g, Ticked({n}), '.');
+    return {lines.begin() + 22, lines.end()};
 }
 
 Lines Tail(const Lines& lines, std::size_t count) {
@@ -40,9 +39,9 @@ TEST_F(ReportTest, ConstantChordVerdictsFollowEachGearsFlag) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Gear.ChordOk1 = c.chord1;
-        Gear.ChordOk2 = c.chord2;
-        const auto section = SectionAlone(3);
+        g.ChordOk1 = c.chord1;
+        g.ChordOk2 = c.chord2;
+        const auto section = SectionAlone(g, 3);
         EXPECT_EQ(Tail(section, 5),
                   (Lines{" ", c.verdicts[0], c.verdicts[1], c.verdicts[2], c.verdicts[3]}));
     }
@@ -68,9 +67,9 @@ TEST_F(ReportTest, RollerVerdictIsRightOnlyWhenBothGearsPass) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Gear.RollerOk1 = c.roller1;
-        Gear.RollerOk2 = c.roller2;
-        EXPECT_EQ(Tail(SectionAlone(6), 4), c.verdicts);
+        g.RollerOk1 = c.roller1;
+        g.RollerOk2 = c.roller2;
+        EXPECT_EQ(Tail(SectionAlone(g, 6), 4), c.verdicts);
     }
 }
 
@@ -81,8 +80,8 @@ struct MeshingVerdicts {
     Lines interference;
 };
 
-MeshingVerdicts MeshingChecks() {
-    const auto section = SectionAlone(8);
+MeshingVerdicts MeshingChecks(const TGearResults& g) {
+    const auto section = SectionAlone(g, 8);
     const auto from = section.begin() + 14;
     const auto to = std::find(from, section.end(), std::string());
     return {{section.begin() + 9, section.begin() + 11}, {from, to}};
@@ -169,13 +168,13 @@ TEST_F(ReportTest, MeshingVerdictsFollowTheirFlags) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Gear.NoUndercut1 = c.undercut1Free;
-        Gear.NoUndercut2 = c.undercut2Free;
-        Gear.NoInterference1 = c.interference1Free;
-        Gear.NoInterference2 = c.interference2Free;
-        Gear.BoundaryOnInvolute1 = c.boundary1;
-        Gear.BoundaryOnInvolute2 = c.boundary2;
-        const auto got = MeshingChecks();
+        g.NoUndercut1 = c.undercut1Free;
+        g.NoUndercut2 = c.undercut2Free;
+        g.NoInterference1 = c.interference1Free;
+        g.NoInterference2 = c.interference2Free;
+        g.BoundaryOnInvolute1 = c.boundary1;
+        g.BoundaryOnInvolute2 = c.boundary2;
+        const auto got = MeshingChecks(g);
         EXPECT_EQ(got.undercut, c.expected.undercut);
         EXPECT_EQ(got.interference, c.expected.interference);
     }
@@ -183,9 +182,9 @@ TEST_F(ReportTest, MeshingVerdictsFollowTheirFlags) {
 
 TEST_F(ReportTest, PinionUndercutCanStandTwiceInTheChecks) {
     SetAllFlags(1);
-    Gear.NoUndercut1 = 0;
-    Gear.BoundaryOnInvolute1 = 0;
-    const auto section = SectionAlone(8);
+    g.NoUndercut1 = 0;
+    g.BoundaryOnInvolute1 = 0;
+    const auto section = SectionAlone(g, 8);
     EXPECT_EQ(std::count(section.begin(), section.end(), "Имеется подрезание зубьев шестерни!"), 2);
     EXPECT_EQ(section.size(), 34u);
 }

@@ -28,7 +28,6 @@ void Save(QWidget& window, const QDir& folder, const QString& name) {
 
 int main(int argc, char** argv) {
     korvel::WizardApplication app(argc, argv);
-    korvel::ApplySystemDecimalSeparator();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     korvel::TfMainForm window;
     window.show();

@@ -82,7 +82,6 @@ protected:
 #define KORVEL_WIZARD_TEST_MAIN(TestClass)                                                         \
     int main(int argc, char** argv) {                                                              \
         korvel::WizardApplication app(argc, argv);                                                 \
-        korvel::ApplySystemDecimalSeparator();                                                     \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

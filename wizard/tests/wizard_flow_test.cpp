@@ -400,18 +400,18 @@ void FlowTest::fullWalk() {
     Next();
     QCOMPARE(Text("mmPage4"), shown);
 
-    gear::CalcBasicGeometry(gear::testing::StartValues());
-    gear::SetMeasureDiameters(dy1, dy2);
-    gear::CalcToothDimensions();
+    const char separator = SystemDecimalSeparator();
+    gear::TGearResults g;
+    gear::CalcBasicGeometry(gear::testing::StartValues(), g);
+    gear::SetMeasureDiameters(g, dy1, dy2, separator);
+    gear::CalcToothDimensions(g);
     gear::ReportSections sections;
     for (int section : cleared)
         sections.ticked[std::size_t(section)] = false;
-    gear::LineListSink expected;
-    gear::BuildReport(expected, sections);
-    QCOMPARE(shown.split(QLatin1Char('\n')), Lines(expected.lines));
+    QCOMPARE(shown.split(QLatin1Char('\n')), Lines(gear::ReportText(g, sections, separator)));
 
     // With a point for separator it is also the golden text of the report.
-    if (cleared.isEmpty() && gear::DecimalSeparator() == '.') {
+    if (cleared.isEmpty() && separator == '.') {
         QFile golden(QStringLiteral(KORVEL_GOLDEN_REPORT));
         QVERIFY(golden.open(QIODevice::ReadOnly | QIODevice::Text));
         QStringList lines = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'));

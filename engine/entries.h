@@ -1,0 +1,83 @@
+// The entry fields of a calculation, one row each, and the rules that a typed
+// text must meet before the calculation may use it. The window builds its
+// pages, start texts, readers and enabling from this table, the calculation
+// files and the command line read entries by it, so a field is described once.
+#pragma once
+
+#include "gear_data.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace gear::entries {
+
+// The wizard page an entry is typed on.
+enum class Page { GearData, Rack, Sections };
+
+// When an entry takes part in the calculation (and is enabled in the window).
+enum class When {
+    Always,
+    CentreDistanceGiven, // variant "межосевое расстояние" (rb1)
+    ShiftsGiven,         // variant "коэффициент смещения" (rb2)
+    TipModified,         // a tip modification chosen in cbM
+    ChordalSection,      // section 5 ticked
+};
+
+// The range a value must lie in; the message names it.
+enum class Range {
+    Teeth,        // whole number 1 .. 100000
+    Module,       // 0 < m <= 1000
+    HelixAngle,   // 0 <= beta <= 80 degrees; negative: the hand is chosen in the boxes
+    Positive,     // > 0
+    ProfileAngle, // 0 < alpha < 90 degrees
+    NonNegative,  // >= 0
+    Free,         // any number (shift coefficients)
+    Measuring,    // checked against the tip and root diameters after the basic geometry
+};
+
+struct Entry {
+    std::string_view name; // the control's object name, e.g. "eZ1"
+    Page page;
+    std::string_view group;     // object name of its group box
+    std::string_view caption;   // the label before it on the page
+    std::string_view symbol;    // its formula label, e.g. "Z1 ="
+    std::string_view unit;      // "мм", "°" or empty
+    double TGearInput::*member; // what it fills; nullptr for the measuring diameters
+    std::string_view startText; // written with a point; shown with the regional separator
+    When when;
+    Range range;
+    std::string_view quantity; // the quantity in a message: "Число зубьев шестерни Z1"
+};
+
+// The text entries in the order the wizard reads them, page by page.
+std::span<const Entry> Table();
+const Entry* Find(std::string_view name);
+
+// The choices of the drop-down boxes, the first being the start choice
+// except for the wheel's direction, which starts opposite the pinion's right hand.
+inline constexpr std::string_view Directions[] = {"Прямое", "Правое", "Левое"};
+inline constexpr std::string_view Modifications[] = {"Без модификации", "Прямая", "Закругленная"};
+
+// Reads `text` of `entry` with `separator` into `value` and checks its range.
+// Gives the message to show when the text is no number (the program's own
+// conversion message) or the value lies outside the range of the entry.
+std::optional<std::string> Read(const Entry& entry, std::string_view text, char separator,
+                                double& value);
+
+// The message when a pair cannot be made: the root diameter of a gear not
+// above 0 or its tip diameter not above the root diameter, pinion first.
+std::optional<std::string> PairCannotBeMade(const TGearResults& g, char separator);
+
+// The measuring diameter that a Dy entry starts with after a calculation:
+// `typed` when it lies within [df, da] as the page shows them (3 decimals),
+// otherwise the reference diameter d, or the middle of the range where d lies
+// outside it. Written like da and df.
+std::string MeasuringDiameterText(std::string_view typed, double d, double da, double df,
+                                  char separator);
+
+// The message for a Dy outside its gear's range, naming the gear and range.
+std::string MeasuringRangeMessage(int gear, std::string_view da, std::string_view df);
+
+} // namespace gear::entries

@@ -1,0 +1,21 @@
+// The input record of one gear pair: the numbers the user typed, before the
+// calculation turns them into the quantities it works with.
+#pragma once
+
+namespace gear {
+
+// The 15 numbers of one gear pair as typed; angles in degrees, lengths in mm.
+// The variant not chosen carries zeros (Aw = 0, or X1 = X2 = 0).
+struct TGearInput {
+    double Z1 = 0, Z2 = 0;
+    double M = 0;
+    double Beta = 0;
+    double Alpha = 0;
+    double HaStar = 0, HlStar = 0, CStar = 0;
+    double HgStar = 0, DeltaStar = 0;
+    double Aw = 0;
+    double X1 = 0, X2 = 0;
+    double B1 = 0, B2 = 0;
+};
+
+} // namespace gear

@@ -1,0 +1,24 @@
+// One calculation as a value, from the typed numbers to the report's lines.
+#pragma once
+
+#include "report.h"
+#include "store_calculation.h"
+
+#include <string>
+#include <vector>
+
+namespace gear {
+
+struct Calculation {
+    TGearResults store;
+    std::vector<std::string> report; // empty after a fault
+    std::optional<CalcFault> fault;
+    bool Ok() const { return !fault; }
+};
+
+// The whole calculation of one pair and its report with the ticked sections,
+// numbers written with `separator`. Touches nothing but its result.
+Calculation Calculate(const TGearInput& input, MeasuringDiameters dy,
+                      const ReportSections& sections, char separator);
+
+} // namespace gear
