@@ -433,18 +433,16 @@ void TfMainForm::BuildSectionsPage(QWidget* page) {
     }
     BuildEntries(List3, page);
 
-    // The range each measuring diameter must lie in, under its edit.
+    // The range each measuring diameter must lie in, in two short lines
+    // under its edit, in the gap the design leaves beside "Размер по роликам".
     QFont small = FormFont();
-    small.setPixelSize(11);
+    small.setPixelSize(10);
     for (int gear = 0; gear < 2; ++gear) {
         const QString name = QStringLiteral("LDyRange%1").arg(gear + 1);
-        dyRanges[gear] = AddLabel(box, name.toLatin1().constData(), 0, 206, QString());
+        dyRanges[gear] = AddLabel(box, name.toLatin1().constData(), 0, 0, QString());
         dyRanges[gear]->setFont(small);
-        dyRanges[gear]->setAlignment((gear == 0 ? Qt::AlignRight : Qt::AlignLeft) |
-                                     Qt::AlignTop);
-        // The pinion's ends under the right edge of its edit, the wheel's
-        // starts under the left edge of its own.
-        dyRanges[gear]->setGeometry(gear == 0 ? 205 : 420, 206, gear == 0 ? 200 : 103, 15);
+        dyRanges[gear]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        dyRanges[gear]->setGeometry(gear == 0 ? 340 : 420, 205, 78, 25);
     }
 
     // The shift coefficients the calculation used: given, or found from the

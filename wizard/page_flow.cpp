@@ -118,10 +118,11 @@ void TfMainForm::OfferMeasuringDiameters(const std::array<double, 2>& reference)
         const double root = gear::TextToNumber(df, separator);
         dy->setText(QString::fromStdString(gear::entries::MeasuringDiameterText(
             Text(dy), reference[gear], tip, root, separator)));
-        const QString range = QStringLiteral("от %1 до %2 мм")
-                                  .arg(QString::fromStdString(df), QString::fromStdString(da));
-        dyRanges[gear]->setText(range);
+        const QString from = QString::fromStdString(df), to = QString::fromStdString(da);
+        dyRanges[gear]->setText(QStringLiteral("от %1\nдо %2 мм").arg(from, to));
+        const QString range = QStringLiteral("Dy: от %1 до %2 мм").arg(from, to);
         dyRanges[gear]->setToolTip(range);
+        EntryEdit(gear == 0 ? "eDy1" : "eDy2")->setToolTip(range);
     }
 }
 

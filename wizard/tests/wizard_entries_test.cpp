@@ -207,8 +207,10 @@ void EntriesTest::measuringDiameterDefaults() {
     const gear::TGearResults basic = StartBasicGeometry();
     QCOMPARE(Text("eDy1").toStdString(), Diameter(basic.D1));
     QCOMPARE(Text("eDy2").toStdString(), Diameter(basic.D2));
-    QCOMPARE(Text("LDyRange1"), RegionalText("от 113.578 до 145.078 мм"));
-    QCOMPARE(Text("LDyRange2"),
+    // In two lines under the edit.
+    QCOMPARE(Text("LDyRange1").replace(QLatin1Char('\n'), QLatin1Char(' ')),
+             RegionalText("от 113.578 до 145.078 мм"));
+    QCOMPARE(Text("LDyRange2").replace(QLatin1Char('\n'), QLatin1Char(' ')),
              QStringLiteral("от %1 до %2 мм").arg(Text("eDf2"), Text("eDa2")));
     QVERIFY(Find<QLabel>("LDyRange1")->isVisible());
 }
