@@ -194,11 +194,13 @@ QWidget* TfMainForm::BuildButtonPanel() {
                                   WordIcon(wordGap), QSize(18 + wordGap, 18));
     wordButton->setToolTip(QStringLiteral("Передать результаты в MS Word 97"));
 
-    connect(nextButton, &QPushButton::clicked, this, [this] { RunHandler([this] { bbNextClick(); }); });
+    connect(nextButton, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { bbNextClick(); }); });
     connect(priorButton, &QPushButton::clicked, this,
             [this] { RunHandler([this] { bbPriorClick(); }); });
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(wordButton, &QPushButton::clicked, this, [this] { RunHandler([this] { bbWordClick(); }); });
+    connect(wordButton, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { bbWordClick(); }); });
     return panel;
 }
 
@@ -342,11 +344,10 @@ void TfMainForm::BuildGearDataPage(QWidget* page) {
     shiftsChoice = AddRadio(gb6, "rb2", 10, 54, 191, 14, QStringLiteral("- коэффициент смещения"));
 
     // Tab order: within each group as listed, the groups gb1, gb2, gb3, gb6.
-    const QList<QWidget*> order{EntryEdit("eZ1"), EntryEdit("eB1"), pinionDirection,
-                                EntryEdit("eZ2"), EntryEdit("eB2"), wheelDirection,
-                                EntryEdit("eM"),  EntryEdit("eB"),  centreDistanceChoice,
-                                shiftsChoice,     EntryEdit("eAw"), EntryEdit("eX1"),
-                                EntryEdit("eX2")};
+    const QList<QWidget*> order{
+        EntryEdit("eZ1"), EntryEdit("eB1"), pinionDirection, EntryEdit("eZ2"),     EntryEdit("eB2"),
+        wheelDirection,   EntryEdit("eM"),  EntryEdit("eB"), centreDistanceChoice, shiftsChoice,
+        EntryEdit("eAw"), EntryEdit("eX1"), EntryEdit("eX2")};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -373,7 +374,7 @@ void TfMainForm::BuildRackPage(QWidget* page) {
     tipModification->setCurrentIndex(0);
 
     const QList<QWidget*> order{EntryEdit("eA"), EntryEdit("eHa"), EntryEdit("eHl"),
-                                EntryEdit("eC"), tipModification,   EntryEdit("eHg"),
+                                EntryEdit("eC"), tipModification,  EntryEdit("eHg"),
                                 EntryEdit("eD")};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -116,8 +116,8 @@ void TfMainForm::OfferMeasuringDiameters(const std::array<double, 2>& reference)
         const std::string da = Text(tipDiameters[gear]), df = Text(rootDiameters[gear]);
         const double tip = gear::TextToNumber(da, separator);
         const double root = gear::TextToNumber(df, separator);
-        dy->setText(QString::fromStdString(gear::entries::MeasuringDiameterText(
-            Text(dy), reference[gear], tip, root, separator)));
+        dy->setText(QString::fromStdString(
+            gear::entries::MeasuringDiameterText(Text(dy), reference[gear], tip, root, separator)));
         const QString from = QString::fromStdString(df), to = QString::fromStdString(da);
         dyRanges[gear]->setText(QStringLiteral("от %1\nдо %2 мм").arg(from, to));
         const QString range = QStringLiteral("Dy: от %1 до %2 мм").arg(from, to);
