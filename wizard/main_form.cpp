@@ -3,6 +3,7 @@
 #include "calculation.h"
 
 #include "pictures.h"
+#include "shift_map_window.h"
 #include "widget_kit.h"
 #include "wizard_application.h"
 
@@ -42,6 +43,7 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
 
     ConnectHandlers();
     FormCreate();
+    AttachShiftMap(this);
 
     resize(547, 423);
     if (const QScreen* display = screen())
