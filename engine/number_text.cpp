@@ -2,6 +2,7 @@
 
 #include "faults.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -17,19 +18,6 @@ std::string ZeroText(int d, char separator) {
     if (d > 0) text += separator + std::string(static_cast<std::size_t>(d), '0');
     return text;
 }
-// The decimal digit string one unit larger in its last place (999 -> 1000).
-std::string RoundedUp(std::string digits) {
-    auto i = digits.size();
-    while (i > 0 && digits[i - 1] == '9')
-        digits[--i] = '0';
-    if (i > 0) {
-        ++digits[i - 1];
-    } else {
-        digits.insert(digits.begin(), '1');
-    }
-    return digits;
-}
-
 // True when digits x 10^lastWeight lies beyond the largest double.
 bool BeyondDoubles(const std::string& digits, int lastWeight) {
     if (static_cast<int>(digits.size()) + lastWeight < 308) return false;
@@ -46,51 +34,93 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     if (magnitude == 0.0 || std::isnan(magnitude)) return ZeroText(d, separator);
     if (std::isinf(magnitude)) return value < 0 ? "-INF" : "INF";
 
-    // 18 significant digits: d.ddddddddddddddddde±x
+    // 18 significant digits: d.ddddddddddddddddde±x. Every report writes some
+    // hundred numbers, so the digits stay in fixed buffers rather than in a
+    // string per step; the rules are those of the exponent form below.
     char buf[64];
     const auto res =
         std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
-    const std::string sci(buf, res.ptr);
-    const auto ePos = sci.find('e');
-    std::string digits = sci.substr(0, 1) + sci.substr(2, ePos - 2);
-    const int exponent = std::stoi(sci.substr(ePos + 1)); // weight of digits[0]
+    constexpr int DigitCount = 18;
+    const char* const ePos = std::find(buf, res.ptr, 'e');
+    int exponent = 0; // weight of the first digit
+    std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), res.ptr, exponent);
 
     // Keep the digits down to weight 10^-d, and at most p of them.
     const int keep = std::min(p, exponent + d + 1);
     if (keep < 0) return ZeroText(d, separator);
-    std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
+    // The first digit, the 17 after the point, and one spare place in front
+    // for a carry (999 -> 1000).
+    char kept[DigitCount + 1];
+    kept[1] = buf[0];
+    std::copy(buf + 2, buf + 2 + (DigitCount - 1), kept + 2);
+    const int keptCount = std::min(keep, DigitCount);
     const int lastWeight = exponent - keep + 1; // weight of the last kept digit
-    if (digits[static_cast<std::size_t>(keep)] >= '5') {
+    char* first = kept + 1;
+    char* last = first + keptCount;
+    // The digit after the kept ones; past all 18 there is none.
+    const char next = keep < DigitCount ? first[keep] : '\0';
+    if (next >= '5') {
         // Every text we write must read back, so the largest double written
         // with three digits stays 1.79E308 rather than becoming 1.8E308.
-        std::string up = RoundedUp(kept);
-        if (!BeyondDoubles(up, lastWeight)) kept = std::move(up);
+        char up[DigitCount + 1];
+        char* upFirst = up + 1;
+        char* upLast = std::copy(first, last, upFirst);
+        char* i = upLast;
+        while (i > upFirst && i[-1] == '9')
+            *--i = '0';
+        if (i > upFirst) {
+            ++i[-1];
+        } else {
+            *--upFirst = '1';
+        }
+        if (!BeyondDoubles(std::string(upFirst, upLast), lastWeight)) {
+            first = kept + (upFirst - up);
+            last = std::copy(upFirst, upLast, first);
+        }
     }
-    const auto firstNonZero = kept.find_first_not_of('0');
-    if (firstNonZero == std::string::npos) return ZeroText(d, separator);
-    kept.erase(0, firstNonZero);
+    first = std::find_if(first, last, [](char c) { return c != '0'; });
+    if (first == last) return ZeroText(d, separator);
 
-    const std::string sign = value < 0 ? "-" : "";
-    const int integerDigits = static_cast<int>(kept.size()) + lastWeight;
+    const bool negative = value < 0;
+    const int count = static_cast<int>(last - first);
+    const int integerDigits = count + lastWeight;
     if (integerDigits > p) {
-        std::string mantissa = kept.substr(0, 1);
-        std::string rest = kept.substr(1);
-        while (!rest.empty() && rest.back() == '0')
-            rest.pop_back();
-        if (!rest.empty()) mantissa += separator + rest;
-        return sign + mantissa + "E" + std::to_string(integerDigits - 1);
+        std::string text = negative ? "-" : "";
+        text += *first;
+        char* restLast = last;
+        while (restLast > first + 1 && restLast[-1] == '0')
+            --restLast;
+        if (restLast > first + 1) {
+            text += separator;
+            text.append(first + 1, static_cast<std::size_t>(restLast - first - 1));
+        }
+        return text + "E" + std::to_string(integerDigits - 1);
     }
 
-    // Fixed notation: lastWeight >= -d by the choice of keep.
-    std::string all = kept + std::string(static_cast<std::size_t>(std::max(lastWeight, 0)), '0');
-    const int fraction = std::max(-lastWeight, 0); // digits of `all` after the point
-    if (static_cast<int>(all.size()) <= fraction)
-        all.insert(0, static_cast<std::size_t>(fraction - static_cast<int>(all.size()) + 1), '0');
-    std::string intPart = all.substr(0, all.size() - static_cast<std::size_t>(fraction));
-    std::string fracPart = all.substr(all.size() - static_cast<std::size_t>(fraction));
-    fracPart.append(static_cast<std::size_t>(d - fraction), '0');
-    std::string text = sign + intPart;
-    if (d > 0) text += separator + fracPart;
+    // Fixed notation: lastWeight >= -d by the choice of keep. The digits are
+    // followed by lastWeight zeros when it is positive, and preceded by
+    // zeros up to one integer digit when they are all fraction.
+    const int fraction = std::max(-lastWeight, 0);
+    const int trailingZeros = std::max(lastWeight, 0);
+    const int leadingZeros = std::max(fraction - (count + trailingZeros) + 1, 0);
+    const int total = leadingZeros + count + trailingZeros;
+    const int integerCount = total - fraction;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(integerCount + d + 2));
+    if (negative) text += '-';
+    // The digit at position i of the padded digit string.
+    const auto digitAt = [&](int i) {
+        i -= leadingZeros;
+        return i >= 0 && i < count ? first[i] : '0';
+    };
+    for (int i = 0; i < integerCount; ++i)
+        text += digitAt(i);
+    if (d > 0) {
+        text += separator;
+        for (int i = integerCount; i < total; ++i)
+            text += digitAt(i);
+        text.append(static_cast<std::size_t>(d - fraction), '0');
+    }
     return text;
 }
 
