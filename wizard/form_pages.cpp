@@ -1,6 +1,7 @@
 // The window's areas and pages, one builder each. Positions and sizes are the
 // design's own, in pixels from the top left of the parent.
 #include "main_form.h"
+#include "mesh_view.h"
 #include "pictures.h"
 #include "version.h"
 #include "widget_kit.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace korvel {
@@ -292,7 +294,10 @@ void TfMainForm::BuildSectionsPage() {
 
 void TfMainForm::BuildResultsPage() {
     QWidget* page = AddPage(Notbok, "List4");
-    mmPage4 = new QPlainTextEdit(page);
+    tabResults = new QTabWidget(page);
+    tabResults->setObjectName(QStringLiteral("tabResults"));
+    tabResults->setGeometry(10, 10, 525, 290);
+    mmPage4 = new QPlainTextEdit(tabResults);
     mmPage4->setObjectName(QStringLiteral("mmPage4"));
     mmPage4->setReadOnly(true);
     mmPage4->setFont(ReportFont());
@@ -303,7 +308,9 @@ void TfMainForm::BuildResultsPage() {
     mmPage4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmPage4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Paint(mmPage4, QPalette::Base, palette().color(QPalette::Button));
-    mmPage4->setGeometry(10, 10, 525, 290);
+    tabResults->addTab(mmPage4, QStringLiteral("Отчет"));
+    meshPanel = new MeshPanel(separator, tabResults);
+    tabResults->addTab(meshPanel, QStringLiteral("Зацепление"));
 
     mmIshDat = new QPlainTextEdit(page);
     mmIshDat->setObjectName(QStringLiteral("mmIshDat"));

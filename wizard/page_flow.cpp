@@ -4,12 +4,14 @@
 #include "calculation.h"
 #include "faults.h"
 #include "main_form.h"
+#include "mesh_view.h"
 #include "messages.h"
 #include "number_text.h"
 #include "results_view.h"
 #include "widget_kit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,6 +115,7 @@ bool TfMainForm::LeaveSectionsPage() {
     for (const std::string& line : calculation->report)
         view.AppendLine(line);
     mmPage4->moveCursor(QTextCursor::Start);
+    meshPanel->SetCalculation(calculation->store, TipModificationOf(cbM->currentIndex()));
     return false;
 }
 
