@@ -188,6 +188,16 @@ QPointF MeshView::GearCentre(int gear) const {
     return gear == Pinion ? QPointF(-store_.Dw1 / 2, 0) : QPointF(store_.Dw2 / 2, 0);
 }
 
+QTransform MeshView::Placement(Member member) const {
+    const int i = member == Member::Pinion ? Pinion : Wheel;
+    QTransform local;
+    local.translate(GearCentre(i).x(), GearCentre(i).y());
+    local.rotateRadians(i == Pinion ? pinionAngle_ : wheelPhase_ + WheelAngle());
+    return local;
+}
+
+QPointF MeshView::ScreenPoint(QPointF world) const { return WorldToScreen(rect()).map(world); }
+
 QTransform MeshView::WorldToScreen(const QRect& target) const {
     QTransform t;
     t.translate(target.x() + target.width() / 2.0, target.y() + target.height() / 2.0);
@@ -334,7 +344,6 @@ void MeshView::Paint(QPainter& p, const QRect& target) const {
     const double rb[2] = {store_.Db1 / 2, store_.Db2 / 2};
     const double r[2] = {store_.D1 / 2, store_.D2 / 2};
     const double rw[2] = {store_.Dw1 / 2, store_.Dw2 / 2};
-    const double turn[2] = {pinionAngle_, wheelPhase_ + WheelAngle()};
     auto marked = [this](int gear, MeshMark::Kind kind) {
         const Member member = gear == Pinion ? Member::Pinion : Member::Wheel;
         return std::any_of(marks_.begin(), marks_.end(),
@@ -343,10 +352,7 @@ void MeshView::Paint(QPainter& p, const QRect& target) const {
 
     // The gear bodies, turned: only a transform changes from frame to frame.
     for (int i : {Pinion, Wheel}) {
-        QTransform local;
-        local.translate(GearCentre(i).x(), GearCentre(i).y());
-        local.rotateRadians(turn[i]);
-        p.setTransform(local * world);
+        p.setTransform(Placement(i == Pinion ? Member::Pinion : Member::Wheel) * world);
         if (outlines_) {
             const MeshOutlines::Gear& gear = outlines_->gears[static_cast<std::size_t>(i)];
             p.setPen(Cosmetic(Looks[i].edge, 1.2));

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QTransform>
 #include <QWidget>
 
 #include <array>
@@ -64,6 +65,12 @@ public:
 
     void ShowWholePair();
     void ShowOneTooth();
+    // Where each gear's outline is drawn, in mm: its centre and its turn.
+    QTransform Placement(gear::form::Member member) const;
+    std::shared_ptr<const MeshOutlines> Outlines() const { return outlines_; }
+    // The widget pixel of a world point (mm).
+    QPointF ScreenPoint(QPointF world) const;
+
     const QList<MeshMark>& Marks() const { return marks_; }
     // The verdicts of what lies under `at` (widget pixels); empty when none.
     QString ToolTipAt(QPointF at) const;
