@@ -78,6 +78,11 @@ QPainterPath Disc(double radius) {
 // Fine enough that no chord shows at the closest zoom of "Один зуб" on a
 // large screen, coarse enough to cut a 100-tooth wheel in a blink.
 double ViewTolerance(const gear::TGearResults& g) { return std::max(1e-4, g.M * 5e-4); }
+// The whole pair on a screen needs a tenth of the points: every frame draws
+// fewer edges.
+double CoarseTolerance(const gear::TGearResults& g) { return std::max(1e-3, g.M * 1e-2); }
+// A chord sagging less than this from the curve (pixels) does not show.
+constexpr double MaxSagPixels = 0.25;
 
 std::shared_ptr<const MeshOutlines> CutOutlines(gear::TGearResults g,
                                                 gear::form::TipModification tip) {
@@ -91,6 +96,12 @@ std::shared_ptr<const MeshOutlines> CutOutlines(gear::TGearResults g,
             return nullptr;
         }
         gear.body = PathOf(gear.form.outline);
+        try {
+            gear.coarseBody =
+                PathOf(gear::form::CutToothForm(g, members[i], tip, CoarseTolerance(g)).outline);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
         if (gear.form.undercut && gear.form.formDiameter > gear.form.rootDiameter)
             // Only the flank below the form circle: the hub inside the root
             // circle is sound.
@@ -355,9 +366,12 @@ void MeshView::Paint(QPainter& p, const QRect& target) const {
         p.setTransform(Placement(i == Pinion ? Member::Pinion : Member::Wheel) * world);
         if (outlines_) {
             const MeshOutlines::Gear& gear = outlines_->gears[static_cast<std::size_t>(i)];
-            p.setPen(Cosmetic(Looks[i].edge, 1.2));
+            // One pixel wide: the raster engine's cosmetic stroker is many times
+            // faster than the general stroker thicker lines need.
+            p.setPen(Cosmetic(Looks[i].edge, 1));
             p.setBrush(Looks[i].body);
-            p.drawPath(gear.body);
+            p.drawPath(CoarseTolerance(store_) * scale_ <= MaxSagPixels ? gear.coarseBody
+                                                                        : gear.body);
             if (!gear.undercut.isEmpty()) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor(Fault.red(), Fault.green(), Fault.blue(), 170));

@@ -36,8 +36,9 @@ struct MeshMark {
 // The gear outlines of one calculation, cut off the window's thread.
 struct MeshOutlines {
     struct Gear {
-        QPainterPath body;     // the cut outline, centre at the origin, tooth 1 on +x
-        QPainterPath undercut; // the body inside the form circle when the fillet cuts in
+        QPainterPath body;       // the cut outline, centre at the origin, tooth 1 on +x
+        QPainterPath coarseBody; // the same with fewer points, for small scales
+        QPainterPath undercut;   // the body inside the form circle when the fillet cuts in
         gear::form::ToothForm form;
     };
     std::array<Gear, 2> gears; // pinion, wheel

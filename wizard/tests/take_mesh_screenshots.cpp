@@ -68,17 +68,12 @@ int main(int argc, char** argv) {
         Save(window, folder, QString::fromLatin1(pair.name));
         QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
         Save(window, folder, QString::fromLatin1(pair.name) + QStringLiteral("-tooth"));
-        if (qEnvironmentVariableIsSet("KORVEL_MESH_LARGE")) {
-            auto* tabs = Named<QTabWidget>(window, "tabResults");
-            window.resize(1240, 960);
-            tabs->setGeometry(0, 0, 1240, 960);
-            for (int step : {0, 13, 27, 40}) {
-                Named<QSlider>(window, "slRotation")->setValue(step);
-                QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
-                Save(*tabs, folder,
-                     QString::fromLatin1(pair.name) + QStringLiteral("-large-%1").arg(step));
-            }
-        }
+        // The tab alone, enlarged as a larger window would show it.
+        auto* tabs = Named<QTabWidget>(window, "tabResults");
+        window.resize(1240, 760);
+        tabs->setGeometry(0, 0, 1000, 700);
+        QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
+        Save(*tabs, folder, QString::fromLatin1(pair.name) + QStringLiteral("-large"));
     }
     return 0;
 }
