@@ -69,6 +69,7 @@ private slots:
     void viewHasTheCalculation();
     void sliderTurnsWheelByRatio_data();
     void sliderTurnsWheelByRatio();
+    void playTurnsAndStops();
     void teethDoNotOverlap_data();
     void teethDoNotOverlap();
     void undercutMark_data();
@@ -158,6 +159,22 @@ void MeshTest::sliderTurnsWheelByRatio() {
     const double expected = std::remainder(-pinion * 18.0 / 60.0, 2 * Pi);
     QVERIFY2(std::fabs(turned - expected) < 1e-9, qPrintable(QString::number(turned)));
     if (steps % 200 != 0) QVERIFY(view->grab().toImage() != before);
+}
+
+void MeshTest::playTurnsAndStops() {
+    MeshView* view = OpenMesh();
+    auto* slider = Find<QSlider>("slRotation");
+    Click("bbPlay");
+    QCOMPARE(Text("bbPlay"), QStringLiteral("Стоп"));
+    // The slider follows the turning pair.
+    QTRY_VERIFY(slider->value() > 0);
+    QTRY_VERIFY(view->PinionAngle() > 0);
+    QVERIFY(std::fabs(view->WheelAngle() + view->PinionAngle() * 18.0 / 60.0) < 1e-12);
+    Click("bbPlay");
+    QCOMPARE(Text("bbPlay"), QStringLiteral("Пуск"));
+    const double stopped = view->PinionAngle();
+    QTest::qWait(100);
+    QCOMPARE(view->PinionAngle(), stopped);
 }
 
 void MeshTest::teethDoNotOverlap_data() {
