@@ -2,11 +2,33 @@
 
 #include <dl_dxf.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace gear::cad {
 
 namespace {
+
+// The drawing's extents. LibreOffice does not open a drawing whose header
+// leaves them out, and a CAD program zooms to them.
+void WriteExtents(DL_WriterA& dw, const std::vector<GearOutline>& outlines) {
+    double low[2] = {0, 0}, high[2] = {0, 0};
+    for (const GearOutline& outline : outlines) {
+        for (const form::Point& p : outline.points) {
+            low[0] = std::min(low[0], p.x);
+            low[1] = std::min(low[1], p.y);
+            high[0] = std::max(high[0], p.x);
+            high[1] = std::max(high[1], p.y);
+        }
+    }
+    for (const auto& [name, corner] : {std::pair{"$EXTMIN", low}, std::pair{"$EXTMAX", high}}) {
+        dw.dxfString(9, name);
+        dw.dxfReal(10, corner[0]);
+        dw.dxfReal(20, corner[1]);
+        dw.dxfReal(30, 0.0);
+    }
+}
 
 // The tables section a DXF 2000 reader expects, with one layer per outline.
 void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const std::vector<GearOutline>& outlines) {
@@ -66,7 +88,14 @@ bool WriteDxf(const std::string& path, const std::vector<GearOutline>& outlines)
     const std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
     if (!dw || dw->openFailed()) return false;
 
-    dxf.writeHeader(*dw);
+    // dxflib's own header opens with a comment line, and LibreOffice takes a
+    // DXF only when it opens with its first section; the same header without it.
+    dw->sectionHeader();
+    dw->dxfString(9, "$ACADVER");
+    dw->dxfString(1, "AC1015");
+    dw->dxfString(9, "$HANDSEED");
+    dw->dxfHex(5, 0xFFFF);
+    WriteExtents(*dw, outlines);
     // Drawing units: millimetres.
     dw->dxfString(9, "$INSUNITS");
     dw->dxfInt(70, 4);
