@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QToolButton>
 
 namespace korvel {
@@ -294,10 +293,7 @@ void TfMainForm::BuildSectionsPage() {
 
 void TfMainForm::BuildResultsPage() {
     QWidget* page = AddPage(Notbok, "List4");
-    tabResults = new QTabWidget(page);
-    tabResults->setObjectName(QStringLiteral("tabResults"));
-    tabResults->setGeometry(10, 10, 525, 290);
-    mmPage4 = new QPlainTextEdit(tabResults);
+    mmPage4 = new QPlainTextEdit(page);
     mmPage4->setObjectName(QStringLiteral("mmPage4"));
     mmPage4->setReadOnly(true);
     mmPage4->setFont(ReportFont());
@@ -308,9 +304,8 @@ void TfMainForm::BuildResultsPage() {
     mmPage4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmPage4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Paint(mmPage4, QPalette::Base, palette().color(QPalette::Button));
-    tabResults->addTab(mmPage4, QStringLiteral("Отчет"));
-    meshPanel = new MeshPanel(separator, tabResults);
-    tabResults->addTab(meshPanel, QStringLiteral("Зацепление"));
+    mmPage4->setGeometry(10, 10, 525, 290);
+    AddMeshTab(mmPage4, separator);
 
     mmIshDat = new QPlainTextEdit(page);
     mmIshDat->setObjectName(QStringLiteral("mmIshDat"));

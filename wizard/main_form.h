@@ -17,15 +17,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QTabWidget;
 
 namespace gear {
 struct Calculation;
 }
 
 namespace korvel {
-
-class MeshPanel;
 
 class TfMainForm : public QWidget {
     Q_OBJECT
@@ -116,9 +113,7 @@ private:
     QLineEdit *eDa1 = nullptr, *eDa2 = nullptr, *eDf1 = nullptr, *eDf2 = nullptr;
     QLineEdit *eDy1 = nullptr, *eDy2 = nullptr;
 
-    QTabWidget* tabResults = nullptr;
     QPlainTextEdit* mmPage4 = nullptr;
-    MeshPanel* meshPanel = nullptr;
     QPlainTextEdit* mmIshDat = nullptr;
 
     // Created at the first export and kept with the window.

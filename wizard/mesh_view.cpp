@@ -9,14 +9,17 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -140,6 +143,24 @@ gear::form::TipModification TipModificationOf(int comboIndex) {
     default:
         return gear::form::TipModification::None;
     }
+}
+
+MeshPanel* AddMeshTab(QPlainTextEdit* report, char separator) {
+    QWidget* page = report->parentWidget();
+    auto* tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("tabResults"));
+    // In a layout the tabs take the report's place in it; on a page of fixed
+    // places, its rectangle.
+    QLayoutItem* replaced = page->layout() ? page->layout()->replaceWidget(report, tabs) : nullptr;
+    if (replaced)
+        delete replaced;
+    else
+        tabs->setGeometry(report->geometry());
+    tabs->addTab(report, QStringLiteral("Отчет"));
+    auto* panel = new MeshPanel(separator, tabs);
+    tabs->addTab(panel, QStringLiteral("Зацепление"));
+    if (page->isVisible()) tabs->show();
+    return panel;
 }
 
 // ---------------------------------------------------------------- the view

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPainter;
+class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -150,6 +151,10 @@ private:
     QElapsedTimer clock_; // since the last frame
     bool writing_ = false;
 };
+
+// Puts the report where it stood into the first tab, "Отчет", of a new tab
+// widget `tabResults`, and the meshing view into the second, "Зацепление".
+MeshPanel* AddMeshTab(QPlainTextEdit* report, char separator);
 
 // The kind of tip modification by the item of the rack page's list.
 gear::form::TipModification TipModificationOf(int comboIndex);

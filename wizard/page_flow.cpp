@@ -115,7 +115,8 @@ bool TfMainForm::LeaveSectionsPage() {
     for (const std::string& line : calculation->report)
         view.AppendLine(line);
     mmPage4->moveCursor(QTextCursor::Start);
-    meshPanel->SetCalculation(calculation->store, TipModificationOf(cbM->currentIndex()));
+    if (auto* mesh = findChild<MeshPanel*>())
+        mesh->SetCalculation(calculation->store, TipModificationOf(cbM->currentIndex()));
     return false;
 }
 
