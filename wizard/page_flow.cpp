@@ -115,8 +115,12 @@ bool TfMainForm::LeaveSectionsPage() {
     for (const std::string& line : calculation->report)
         view.AppendLine(line);
     mmPage4->moveCursor(QTextCursor::Start);
-    if (auto* mesh = findChild<MeshPanel*>())
-        mesh->SetCalculation(calculation->store, TipModificationOf(cbM->currentIndex()));
+    // By the control's name, which never changes: the tab and the list
+    // are found however the pages come to be built.
+    if (auto* mesh = findChild<MeshPanel*>()) {
+        const auto* tip = findChild<QComboBox*>(QStringLiteral("cbM"));
+        mesh->SetCalculation(calculation->store, TipModificationOf(tip ? tip->currentIndex() : 0));
+    }
     return false;
 }
 
