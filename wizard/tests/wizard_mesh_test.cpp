@@ -72,8 +72,10 @@ private slots:
     void playTurnsAndStops();
     void teethDoNotOverlap_data();
     void teethDoNotOverlap();
-    void undercutMark_data();
-    void undercutMark();
+    void marks_data();
+    void marks();
+    void tipModificationReachesTheView_data();
+    void tipModificationReachesTheView();
     void outlineExport_data();
     void outlineExport();
     void badToleranceKeepsTheDialog();
@@ -217,39 +219,110 @@ void MeshTest::teethDoNotOverlap() {
     QVERIFY2(overlap < 1e-3 * m * m, qPrintable(QString::number(overlap)));
 }
 
-void MeshTest::undercutMark_data() {
+void MeshTest::marks_data() {
     QTest::addColumn<QByteArray>("z1");
     QTest::addColumn<QByteArray>("beta");
-    QTest::addColumn<bool>("undercut");
-    QTest::newRow("helical start pair") << QByteArray() << QByteArray() << false;
-    QTest::newRow("spur z1 = 10") << QByteArray("10") << QByteArray("0.0") << true;
+    QTest::addColumn<QByteArray>("x1");
+    // Each mark shown, by its label's name, with the verdict as its tooltip.
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("verdicts");
+    const QByteArray start;
+    QTest::newRow("helical start pair")
+        << start << start << start << QStringList() << QStringList();
+    QTest::newRow("spur z1 = 10") << QByteArray("10") << QByteArray("0.0") << start
+                                  << QStringList{QStringLiteral("lbUndercut1")}
+                                  << QStringList{
+                                         QStringLiteral("Имеется подрезание зубьев шестерни!")};
+    // The tips come to points, and the pinion's boundary point lies so low
+    // that the wheel's tip reaches below it.
+    QTest::newRow("spur z1 = 10 shifted by 1.2")
+        << QByteArray("10") << QByteArray("0.0") << QByteArray("1.2")
+        << QStringList{QStringLiteral("lbInterference1"), QStringLiteral("lbPointed1")}
+        << QStringList{QStringLiteral("Имеется интерференция зубьев шестерни!"),
+                       QStringLiteral("Зубья шестерни заострены!")};
 }
 
-void MeshTest::undercutMark() {
+void MeshTest::marks() {
     QFETCH(QByteArray, z1);
     QFETCH(QByteArray, beta);
-    QFETCH(bool, undercut);
-    MeshView* view =
-        OpenMesh(z1.isEmpty() ? nullptr : z1.constData(), beta.isEmpty() ? nullptr : beta.data());
-    const QString verdict = QStringLiteral("Имеется подрезание зубьев шестерни!");
-    // The report says the same.
-    QCOMPARE(Text("mmPage4").contains(verdict), undercut);
-    auto* badge = form->findChild<QLabel*>(QStringLiteral("lbUndercut1"));
-    QCOMPARE(badge != nullptr, undercut);
-    QVERIFY(!form->findChild<QLabel*>(QStringLiteral("lbUndercut2")));
+    QFETCH(QByteArray, x1);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, verdicts);
+    auto orStart = [](const QByteArray& text) { return text.isEmpty() ? nullptr : text.data(); };
+    MeshView* view = OpenMesh(orStart(z1), orStart(beta), orStart(x1));
+    QStringList shown;
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QStringLiteral("lb"))) shown << label->objectName();
+    QCOMPARE(shown.join(QLatin1Char(' ')), labels.join(QLatin1Char(' ')));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const auto* label = view->findChild<QLabel*>(labels[i]);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->toolTip(), verdicts[i]);
+    }
+    // The report says the same, word for word, and so does the cut outline.
+    const QString report = Text("mmPage4");
+    for (const char* verdict :
+         {"Имеется подрезание зубьев шестерни!", "Имеется подрезание зубьев колеса!",
+          "Имеется интерференция зубьев шестерни!", "Имеется интерференция зубьев колеса!"})
+        QCOMPARE(report.contains(QString::fromUtf8(verdict)),
+                 verdicts.contains(QString::fromUtf8(verdict)));
+    const bool undercut = labels.contains(QStringLiteral("lbUndercut1"));
     QCOMPARE(view->Outlines()->gears[0].form.undercut, undercut);
     QCOMPARE(view->Outlines()->gears[0].undercut.isEmpty(), !undercut);
+    QCOMPARE(view->Outlines()->gears[0].form.pointed,
+             labels.contains(QStringLiteral("lbPointed1")));
 
-    // Hovering over the pinion: the verdict as its tooltip, and nothing there
-    // for a sound pinion.
+    // Hovering over the pinion: the verdicts on its teeth as the tooltip,
+    // nothing there for a sound pinion.
+    QStringList onTeeth = verdicts;
+    onTeeth.removeIf([](const QString& v) { return v.contains(QStringLiteral("интерференция")); });
     const QPointF over = view->ScreenPoint(view->Placement(Member::Pinion).map(QPointF(0, 0)));
-    QCOMPARE(view->ToolTipAt(over), undercut ? verdict : QString());
-    if (!undercut) return;
-    QVERIFY(badge->isVisible());
-    QCOMPARE(badge->toolTip(), verdict);
+    QCOMPARE(view->ToolTipAt(over), onTeeth.join(QLatin1Char('\n')));
+    // Over the marked stretch of the line of action, between the boundary
+    // point and the lower active point of the pinion's flank.
+    if (labels.contains(QStringLiteral("lbInterference1"))) {
+        const gear::TGearResults& g = view->Store();
+        const QPointF u(std::sin(g.AlphaTw), std::cos(g.AlphaTw));
+        const QPointF n1 = -g.Dw1 / 2 * std::sin(g.AlphaTw) * u;
+        const QPointF middle = n1 + (g.RhoL1 + g.RhoP1) / 2 * u;
+        const QString interference = QStringLiteral("Имеется интерференция зубьев шестерни!");
+        QVERIFY(view->ToolTipAt(view->ScreenPoint(middle))
+                    .split(QLatin1Char('\n'))
+                    .contains(interference));
+        // Off the stretch, twenty pixels past its upper end.
+        const QPointF end = n1 + std::max(g.RhoL1, g.RhoP1) * u;
+        const QLineF unit(view->ScreenPoint(end), view->ScreenPoint(end + u));
+        const QPointF beyond = end + 20 / unit.length() * u;
+        QVERIFY(!view->ToolTipAt(view->ScreenPoint(beyond)).contains(interference));
+    }
+    if (onTeeth.isEmpty()) return;
     QHelpEvent help(QEvent::ToolTip, over.toPoint(), view->mapToGlobal(over.toPoint()));
     QApplication::sendEvent(view, &help);
-    QTRY_COMPARE(QToolTip::text(), verdict);
+    QTRY_COMPARE(QToolTip::text(), onTeeth.join(QLatin1Char('\n')));
+}
+
+void MeshTest::tipModificationReachesTheView_data() {
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Без модификации") << 0 << int(gear::form::TipModification::None);
+    QTest::newRow("Прямая") << 1 << int(gear::form::TipModification::Straight);
+    QTest::newRow("Закругленная") << 2 << int(gear::form::TipModification::Rounded);
+}
+
+void MeshTest::tipModificationReachesTheView() {
+    QFETCH(int, downs);
+    QFETCH(int, kind);
+    WalkTo(TfMainForm::List2);
+    for (int i = 0; i < downs; ++i)
+        Arrow("cbM", Qt::Key_Down);
+    if (downs > 0) {
+        Type("eHg", RegionalText("0.3"));
+        Type("eD", RegionalText("0.02"));
+    }
+    MeshView* view = OpenMesh();
+    QCOMPARE(int(view->TipKind()), kind);
+    // A relieved tip starts its relief below the tip circle.
+    QCOMPARE(view->Outlines()->gears[0].form.reliefDiameter > 0, downs > 0);
 }
 
 void MeshTest::outlineExport_data() {
