@@ -455,6 +455,14 @@ void MeshView::Paint(QPainter& p, const QRect& target) const {
         const double rhoP = i == Pinion ? store_.RhoP1 : store_.RhoP2;
         p.setPen(Cosmetic(Fault, 5));
         p.drawLine(from + sign * rhoP * u, from + sign * rhoL * u);
+        // A stretch shorter than a pixel or two still shows by its ends.
+        const QTransform atWorld = p.transform();
+        p.resetTransform();
+        p.setPen(Cosmetic(Fault, 2));
+        p.setBrush(Qt::NoBrush);
+        for (const double rho : {rhoP, rhoL})
+            p.drawEllipse(atWorld.map(from + sign * rho * u), 5.0, 5.0);
+        p.setTransform(atWorld);
     }
 
     // Points and names in screen pixels, upright.
