@@ -68,12 +68,10 @@ int main(int argc, char** argv) {
         Save(window, folder, QString::fromLatin1(pair.name));
         QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
         Save(window, folder, QString::fromLatin1(pair.name) + QStringLiteral("-tooth"));
-        // The tab alone, enlarged as a larger window would show it.
-        auto* tabs = Named<QTabWidget>(window, "tabResults");
-        window.resize(1240, 760);
-        tabs->setGeometry(0, 0, 1000, 700);
+        // The window grown: the view takes the room.
+        window.resize(1100, 760);
         QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
-        Save(*tabs, folder, QString::fromLatin1(pair.name) + QStringLiteral("-large"));
+        Save(window, folder, QString::fromLatin1(pair.name) + QStringLiteral("-large"));
     }
     return 0;
 }
