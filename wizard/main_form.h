@@ -135,13 +135,13 @@ private:
 
     std::vector<EntryControls> entryControls; // in the order of the table
 
-    QComboBox* pinionDirection = nullptr; // cbN1
-    QComboBox* wheelDirection = nullptr;  // cbN2
+    QComboBox* pinionDirection = nullptr;         // cbN1
+    QComboBox* wheelDirection = nullptr;          // cbN2
     QRadioButton* centreDistanceChoice = nullptr; // rb1
     QRadioButton* shiftsChoice = nullptr;         // rb2
     QComboBox* tipModification = nullptr;         // cbM
 
-    std::array<QCheckBox*, 8> sectionBoxes{}; // chbP1 .. chbP8
+    std::array<QCheckBox*, 8> sectionBoxes{};  // chbP1 .. chbP8
     std::array<QLineEdit*, 2> tipDiameters{};  // eDa1, eDa2
     std::array<QLineEdit*, 2> rootDiameters{}; // eDf1, eDf2
     std::array<QLabel*, 2> dyRanges{};         // LDyRange1, LDyRange2

@@ -2,9 +2,9 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QImage>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 
 static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
@@ -12,7 +12,6 @@ static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
 namespace korvel {
 
 namespace {
-
 
 // A picture of the resources as render_pictures.cpp wrote it: width and
 // height, then premultiplied ARGB32 rows. No image reader is involved, which

@@ -11,7 +11,7 @@ namespace korvel {
 // by the linker. Safe to call more than once.
 void InitPictures();
 
-QIcon LogoIcon(); // 165 x 110: gold gear wheel behind the maker's name
+QIcon LogoIcon();      // 165 x 110: gold gear wheel behind the maker's name
 QIcon HandLeftIcon();  // "Назад"
 QIcon HandRightIcon(); // "Вперед"
 QIcon ExitIcon();      // "Выход"

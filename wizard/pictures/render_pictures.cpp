@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     };
     for (const Picture& p : pictures) {
         const QString svg = folder.filePath(QString::fromLatin1(p.name) + QStringLiteral(".svg"));
-        Save(Render(svg, p.size), folder.filePath(QString::fromLatin1(p.name) + QStringLiteral(".argb")));
+        Save(Render(svg, p.size),
+             folder.filePath(QString::fromLatin1(p.name) + QStringLiteral(".argb")));
         Save(Render(svg, p.size * 2),
              folder.filePath(QString::fromLatin1(p.name) + QStringLiteral("@2x.argb")));
     }

@@ -180,8 +180,8 @@ void EntriesTest::entryRules() {
         QVERIFY2(box.stored.startsWith(QStringLiteral("Недопустимое значение поля «")),
                  qPrintable(box.text));
         const gear::entries::Entry* entry = gear::entries::Find(name.toStdString());
-        QVERIFY(box.stored.contains(QString::fromUtf8(entry->quantity.data(),
-                                                      qsizetype(entry->quantity.size()))));
+        QVERIFY(box.stored.contains(
+            QString::fromUtf8(entry->quantity.data(), qsizetype(entry->quantity.size()))));
     }
     QCOMPARE(form->focusWidget(), Edit(name.constData()));
     QCOMPARE(Edit(name.constData())->selectedText(), typed);
@@ -197,7 +197,8 @@ void EntriesTest::pairThatCannotBeMade() {
     QCOMPARE(Page(), int(TfMainForm::List2));
     QCOMPARE(Boxes().size(), 1);
     QVERIFY(Boxes().first().stored.contains(QStringLiteral("df1 = ") + RegionalText("-2.936")));
-    QVERIFY(Boxes().first().text.startsWith(QStringLiteral("Шестерню с такими данными изготовить нельзя:\n")));
+    QVERIFY(Boxes().first().text.startsWith(
+        QStringLiteral("Шестерню с такими данными изготовить нельзя:\n")));
     QCOMPARE(Text("eDa1"), QString()); // no diameters of it are shown
 }
 
@@ -247,8 +248,12 @@ void EntriesTest::shiftsUsed_data() {
     QTest::addColumn<QString>("aw"); // empty: the shifts given
     QTest::addColumn<QString>("x1");
     QTest::addColumn<QString>("x2");
-    QTest::newRow("centre distance 290") << "290" << "0.500" << "0.416";
-    QTest::newRow("shifts given") << "" << "0.000" << "0.000";
+    QTest::newRow("centre distance 290") << "290"
+                                         << "0.500"
+                                         << "0.416";
+    QTest::newRow("shifts given") << ""
+                                  << "0.000"
+                                  << "0.000";
 }
 
 void EntriesTest::shiftsUsed() {

@@ -2,11 +2,11 @@
 // measuring diameters, and the road from the entries to the report.
 #include "basic_geometry.h"
 #include "entries.h"
-#include "store_calculation.h"
 #include "messages.h"
 #include "number_text.h"
 #include "report.h"
 #include "start_values.h"
+#include "store_calculation.h"
 #include "tooth_dimensions.h"
 #include "widget_kit.h"
 #include "wizard_application.h"
@@ -336,8 +336,8 @@ void FlowTest::changedEntryRefreshesDiametersOnly() {
     changed.Z2 = 62;
     const gear::StoreCalculation basic = gear::CalculateBasicGeometry(changed);
     QCOMPARE(Text("eDy2"), QString::fromStdString(gear::entries::MeasuringDiameterText(
-                               dy2.toStdString(), basic.store.D2, basic.store.Da2,
-                               basic.store.Df2, SystemDecimalSeparator())));
+                               dy2.toStdString(), basic.store.D2, basic.store.Da2, basic.store.Df2,
+                               SystemDecimalSeparator())));
     QCOMPARE(Text("eDy2"), dy2);
 }
 
