@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
         const char* beta;
         const char* name;
     };
-    for (const Pair& pair :
-         {Pair{"18", "16", "mesh-helical"}, Pair{"10", "0", "mesh-undercut"}}) {
+    for (const Pair& pair : {Pair{"18", "16", "mesh-helical"}, Pair{"10", "0", "mesh-undercut"}}) {
         korvel::TfMainForm window;
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) return 1;
