@@ -5,6 +5,7 @@
 // entries come from the table of entries; only where they sit is said here.
 #include "entries.h"
 #include "main_form.h"
+#include "mesh_view.h"
 #include "pictures.h"
 #include "shift_map_window.h"
 #include "version.h"
@@ -494,6 +495,7 @@ void TfMainForm::BuildResultsPage(QWidget* page) {
     reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Paint(reportView, QPalette::Base, palette().color(QPalette::Button));
     area->addWidget(reportView);
+    AddMeshTab(reportView, separator);
 
     stagingView = new QPlainTextEdit(page);
     stagingView->setObjectName(QStringLiteral("mmIshDat"));

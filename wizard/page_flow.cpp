@@ -6,12 +6,14 @@
 #include "faults.h"
 #include "gear_data.h"
 #include "main_form.h"
+#include "mesh_view.h"
 #include "messages.h"
 #include "number_text.h"
 #include "results_view.h"
 #include "widget_kit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +150,10 @@ bool TfMainForm::LeaveSectionsPage() {
     for (const std::string& line : calculation->report)
         view.AppendLine(line);
     reportView->moveCursor(QTextCursor::Start);
+    // The tab is found by its class: the window keeps no member for it.
+    if (auto* mesh = findChild<MeshPanel*>())
+        mesh->SetCalculation(calculation->store,
+                             TipModificationOf(tipModification->currentIndex()));
     return false;
 }
 

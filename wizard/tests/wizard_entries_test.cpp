@@ -13,6 +13,7 @@
 #include "wizard_application.h"
 #include "wizard_fixture.h"
 
+#include <QTabWidget>
 #include <QTest>
 
 namespace korvel::testing {
@@ -342,7 +343,9 @@ void EntriesTest::windowGrows() {
     QCOMPARE(Edit("eZ1")->mapTo(form.get(), QPoint(0, 0)), QPoint(10 + 170, 60 + 10 + 20));
     QCOMPARE(Find<QPushButton>("BitBtn3")->geometry(), QRect(430, 10, 100, 30));
     WalkTo(TfMainForm::List4);
-    auto* view = Find<QPlainTextEdit>("mmPage4");
+    // The report in its tab, the tabs where the design put the report.
+    auto* view = Find<QTabWidget>("tabResults");
+    QVERIFY(view->isAncestorOf(Find<QPlainTextEdit>("mmPage4")));
     QCOMPARE(view->geometry(), QRect(10, 10, 525, 290));
 
     form->resize(1280, 1000);

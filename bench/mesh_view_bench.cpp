@@ -1,0 +1,62 @@
+// One frame of the meshing view at 1280 x 800: what every tick of the turning
+// pair costs, for the whole pair and for the zoom on one tooth pair.
+#include "mesh_view.h"
+#include "start_values.h"
+#include "store_calculation.h"
+#include "wizard_application.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+gear::TGearResults StartPair() {
+    const gear::TGearInput in = gear::testing::StartValues();
+    const auto basic = gear::CalculateBasicGeometry(in).store;
+    return gear::CalculateStore(in, {basic.D1, basic.D2}).store;
+}
+
+void Frame(benchmark::State& state, bool oneTooth) {
+    korvel::MeshView view;
+    view.resize(1280, 800);
+    view.SetCalculation(StartPair(), gear::form::TipModification::None);
+    if (!QTest::qWaitFor([&view] { return view.HasOutlines(); }, 20000))
+        state.SkipWithError("the outlines were never cut");
+    if (oneTooth) view.ShowOneTooth();
+    const auto outlines = view.Outlines();
+    if (outlines)
+        state.counters["points"] = static_cast<double>(outlines->gears[0].form.outline.size() +
+                                                       outlines->gears[1].form.outline.size());
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    double angle = 0;
+    for (auto _ : state) {
+        // Each frame turns the pair a little, as the play button does.
+        angle += 0.005;
+        view.SetPinionAngle(angle);
+        QPainter painter(&image);
+        view.Paint(painter, image.rect());
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void WholePairFrame(benchmark::State& state) { Frame(state, false); }
+BENCHMARK(WholePairFrame)->Unit(benchmark::kMillisecond);
+
+void OneToothFrame(benchmark::State& state) { Frame(state, true); }
+BENCHMARK(OneToothFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    korvel::WizardApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

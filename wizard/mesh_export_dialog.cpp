@@ -1,0 +1,119 @@
+#include "mesh_export_dialog.h"
+
+#include "faults.h"
+#include "messages.h"
+#include "number_text.h"
+#include "widget_kit.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace korvel {
+
+namespace {
+
+// A tolerance finer than a tenth of a micron only swells the file: no
+// machine cuts closer.
+constexpr double FinestTolerance = 0.0001;
+constexpr double CoarsestTolerance = 1.0;
+
+} // namespace
+
+MeshExportDialog::MeshExportDialog(Format format, char separator, QWidget* parent)
+    : QDialog(parent), format_(format), separator_(separator) {
+    setObjectName(QStringLiteral("fmMeshExport"));
+    setWindowTitle(format == Dxf ? QStringLiteral("Контур зубьев в DXF")
+                                 : QStringLiteral("Контур зубьев в SVG"));
+
+    cbGear_ = new QComboBox(this);
+    cbGear_->setObjectName(QStringLiteral("cbGear"));
+    cbGear_->addItems({QStringLiteral("Шестерня"), QStringLiteral("Колесо")});
+
+    eChord_ = new QLineEdit(RegionalText("0.001"), this);
+    eChord_->setObjectName(QStringLiteral("eChord"));
+
+    const QString suffix = format == Dxf ? QStringLiteral(".dxf") : QStringLiteral(".svg");
+    eFile_ = new QLineEdit(QDir::home().filePath(QStringLiteral("шестерня") + suffix), this);
+    eFile_->setObjectName(QStringLiteral("eFile"));
+    eFile_->setMinimumWidth(260);
+    auto* bbBrowse = new QPushButton(QStringLiteral("Обзор..."), this);
+    bbBrowse->setObjectName(QStringLiteral("bbBrowse"));
+    connect(bbBrowse, &QPushButton::clicked, this, &MeshExportDialog::Browse);
+    // The proposed name follows the gear until the user names the file.
+    connect(cbGear_, &QComboBox::currentIndexChanged, this, [this, suffix](int index) {
+        const QFileInfo file(eFile_->text());
+        const QString stem = file.completeBaseName();
+        if (stem != QStringLiteral("шестерня") && stem != QStringLiteral("колесо")) return;
+        const QString name = index == 0 ? QStringLiteral("шестерня") : QStringLiteral("колесо");
+        eFile_->setText(file.dir().filePath(name + suffix));
+    });
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(eFile_, 1);
+    fileRow->addWidget(bbBrowse);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Зубчатое колесо:"), cbGear_);
+    form->addRow(QStringLiteral("Допуск на хорду, мм:"), eChord_);
+    form->addRow(QStringLiteral("Файл:"), fileRow);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("bbOk"));
+    ok->setDefault(true);
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("bbCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &MeshExportDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &MeshExportDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+gear::form::Member MeshExportDialog::Member() const {
+    return cbGear_->currentIndex() == 1 ? gear::form::Member::Wheel : gear::form::Member::Pinion;
+}
+
+QString MeshExportDialog::FilePath() const { return eFile_->text().trimmed(); }
+
+void MeshExportDialog::accept() {
+    // A bad entry keeps the dialog open with the text as typed.
+    double tolerance = 0;
+    bool bad = false;
+    try {
+        tolerance = gear::TextToNumber(eChord_->text().toStdString(), separator_);
+    } catch (const gear::ConversionError&) {
+        bad = true;
+    }
+    if (bad || !(tolerance >= FinestTolerance && tolerance <= CoarsestTolerance)) {
+        ShowEntryError(this, ChordToleranceMessage);
+        eChord_->setFocus();
+        eChord_->selectAll();
+        return;
+    }
+    if (FilePath().isEmpty()) {
+        ShowEntryError(this, ExportFileMessage);
+        eFile_->setFocus();
+        return;
+    }
+    tolerance_ = tolerance;
+    QDialog::accept();
+}
+
+void MeshExportDialog::Browse() {
+    const QString filter = format_ == Dxf ? QStringLiteral("Чертеж DXF (*.dxf)")
+                                          : QStringLiteral("Рисунок SVG (*.svg)");
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, windowTitle(), eFile_->text(), filter);
+    if (!chosen.isEmpty()) eFile_->setText(chosen);
+}
+
+} // namespace korvel

@@ -1,0 +1,76 @@
+// Pictures of the meshing view for the README, a helical pair (the start
+// values) and a spur pair with undercut (z1 = 10):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" wizard_mesh_screenshots docs/screenshots
+#include "main_form.h"
+#include "mesh_view.h"
+#include "wizard_application.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+void Save(QWidget& widget, const QDir& folder, const QString& name) {
+    QTest::qWait(300);
+    QPixmap shot = widget.grab();
+    shot.save(folder.filePath(name + QStringLiteral(".png")));
+}
+
+template <class W> W* Named(QWidget& window, const char* name) {
+    return window.findChild<W*>(QString::fromLatin1(name));
+}
+
+// Walks to the results page with `z1` and `beta` typed on the first page
+// and opens the meshing tab; null when the wizard stopped on the way.
+korvel::MeshView* OpenMesh(korvel::TfMainForm& window, const char* z1, const char* beta) {
+    auto* next = Named<QPushButton>(window, "bbNext");
+    QTest::mouseClick(next, Qt::LeftButton);
+    Named<QLineEdit>(window, "eZ1")->setText(QString::fromLatin1(z1));
+    Named<QLineEdit>(window, "eB")->setText(QString::fromLatin1(beta));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    for (const char* gear : {"1", "2"}) {
+        auto* dy = window.findChild<QLineEdit*>(QStringLiteral("eDy") + QLatin1String(gear));
+        auto* da = window.findChild<QLineEdit*>(QStringLiteral("eDa") + QLatin1String(gear));
+        dy->setText(da->text());
+    }
+    QTest::mouseClick(next, Qt::LeftButton);
+    Named<QTabWidget>(window, "tabResults")->setCurrentIndex(1);
+    auto* view = Named<korvel::MeshView>(window, "vwMesh");
+    if (!view || !QTest::qWaitFor([view] { return view->HasOutlines(); }, 10000)) return nullptr;
+    return view;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    korvel::WizardApplication app(argc, argv);
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    struct Pair {
+        const char* z1;
+        const char* beta;
+        const char* name;
+    };
+    for (const Pair& pair : {Pair{"18", "16", "mesh-helical"}, Pair{"10", "0", "mesh-undercut"}}) {
+        korvel::TfMainForm window;
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) return 1;
+        korvel::MeshView* view = OpenMesh(window, pair.z1, pair.beta);
+        if (!view) return 1;
+        // A turn of a few degrees shows the teeth off their symmetric start.
+        Named<QSlider>(window, "slRotation")->setValue(40);
+        Save(window, folder, QString::fromLatin1(pair.name));
+        QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
+        Save(window, folder, QString::fromLatin1(pair.name) + QStringLiteral("-tooth"));
+        // The window grown: the view takes the room.
+        window.resize(1100, 760);
+        QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
+        Save(window, folder, QString::fromLatin1(pair.name) + QStringLiteral("-large"));
+    }
+    return 0;
+}

@@ -1,0 +1,417 @@
+// The meshing tab of the results page: reached in one click, turning the pair
+// by the ratio, marking undercut, and writing the CAD files from its dialog.
+#include "cad_export.h"
+#include "mesh_export_dialog.h"
+#include "mesh_view.h"
+#include "widget_kit.h"
+#include "wizard_application.h"
+#include "wizard_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace korvel::testing {
+
+namespace {
+
+using gear::form::Member;
+constexpr double Pi = std::numbers::pi;
+
+// Area of a path's filled region (mm^2).
+double Area(const QPainterPath& path) {
+    double area = 0;
+    for (const QPolygonF& polygon : path.toFillPolygons()) {
+        double twice = 0;
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            twice += a.x() * b.y() - b.x() * a.y();
+        }
+        area += std::fabs(twice) / 2;
+    }
+    return area;
+}
+
+// Runs `drive` on the export dialog once it is up: the buttons open it modally.
+void WhenDialogOpens(std::function<void(QDialog*)> drive) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, drive] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QStringLiteral("fmMeshExport")) return;
+        poll->stop();
+        poll->deleteLater();
+        drive(dialog);
+    });
+    poll->start();
+}
+
+} // namespace
+
+class MeshTest : public WizardFixture {
+    Q_OBJECT
+private slots:
+    void init() { StartWindow(); }
+    void cleanup() { StopWindow(); }
+
+    void tabShowsAfterOneClick();
+    void viewHasTheCalculation();
+    void sliderTurnsWheelByRatio_data();
+    void sliderTurnsWheelByRatio();
+    void playTurnsAndStops();
+    void teethDoNotOverlap_data();
+    void teethDoNotOverlap();
+    void marks_data();
+    void marks();
+    void tipModificationReachesTheView_data();
+    void tipModificationReachesTheView();
+    void outlineExport_data();
+    void outlineExport();
+    void badToleranceKeepsTheDialog();
+    void viewAsPdf();
+
+private:
+    // The start pair, or one with other teeth and helix typed on page one,
+    // walked to the results page with its meshing tab opened by a click.
+    MeshView* OpenMesh(const char* z1 = nullptr, const char* beta = nullptr,
+                       const char* x1 = nullptr);
+};
+
+MeshView* MeshTest::OpenMesh(const char* z1, const char* beta, const char* x1) {
+    WalkTo(TfMainForm::List1);
+    if (z1) Type("eZ1", QString::fromLatin1(z1));
+    if (beta) Type("eB", RegionalText(beta));
+    if (x1) Type("eX1", RegionalText(x1));
+    WalkTo(TfMainForm::List4);
+    QTabBar* bar = Find<QTabWidget>("tabResults")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    auto* view = Find<MeshView>("vwMesh");
+    // The teeth are cut off the window's thread.
+    if (!QTest::qWaitFor([view] { return view->HasOutlines(); }, 20000))
+        qFatal("the outlines were never cut");
+    return view;
+}
+
+void MeshTest::tabShowsAfterOneClick() {
+    WalkTo(TfMainForm::List4);
+    auto* tabs = Find<QTabWidget>("tabResults");
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Отчет"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Зацепление"));
+    QVERIFY(tabs->currentWidget()->isAncestorOf(Find<QWidget>("mmPage4")));
+    QVERIFY(!Find<MeshView>("vwMesh")->isVisible());
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    QVERIFY(Find<MeshView>("vwMesh")->isVisible());
+    for (const char* name :
+         {"bbWholePair", "bbOneTooth", "bbPlay", "slRotation", "bbDxf", "bbSvg", "bbPdfView"})
+        QVERIFY2(Find<QWidget>(name)->isVisible(), name);
+}
+
+void MeshTest::viewHasTheCalculation() {
+    MeshView* view = OpenMesh();
+    QVERIFY(view->HasCalculation());
+    QCOMPARE(view->Store().Z1, 18);
+    QCOMPARE(view->Store().Z2, 60);
+    // Both centres on the line of centres, the working centre distance apart.
+    const QPointF o1 = view->Placement(Member::Pinion).map(QPointF(0, 0));
+    const QPointF o2 = view->Placement(Member::Wheel).map(QPointF(0, 0));
+    QVERIFY(o1.x() < 0 && o2.x() > 0);
+    QVERIFY(std::fabs(o2.x() - o1.x() - view->Store().Aw) < 1e-6);
+    const auto outlines = view->Outlines();
+    QCOMPARE(outlines->gears[0].body.elementCount() > 0, true);
+    QCOMPARE(outlines->gears[1].body.elementCount() > 0, true);
+}
+
+void MeshTest::sliderTurnsWheelByRatio_data() {
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<double>("pinionDegrees");
+    QTest::newRow("a tenth of a degree") << 1 << 0.1;
+    QTest::newRow("one pinion pitch") << 200 << 20.0;
+    QTest::newRow("a quarter turn") << 900 << 90.0;
+    QTest::newRow("a whole turn") << 3600 << 360.0;
+}
+
+void MeshTest::sliderTurnsWheelByRatio() {
+    QFETCH(int, steps);
+    QFETCH(double, pinionDegrees);
+    MeshView* view = OpenMesh();
+    const QImage before = view->grab().toImage();
+    const QTransform wheelBefore = view->Placement(Member::Wheel);
+    Find<QSlider>("slRotation")->setValue(steps);
+    const double pinion = pinionDegrees * Pi / 180;
+    QVERIFY(std::fabs(view->PinionAngle() - pinion) < 1e-12);
+    QVERIFY(std::fabs(view->WheelAngle() + pinion * 18.0 / 60.0) < 1e-12);
+    // The drawing follows: the wheel's tooth 1 has turned clockwise by the ratio.
+    const QTransform wheelAfter = view->Placement(Member::Wheel);
+    const QPointF tip0 = wheelBefore.map(QPointF(1, 0)) - wheelBefore.map(QPointF(0, 0));
+    const QPointF tip1 = wheelAfter.map(QPointF(1, 0)) - wheelAfter.map(QPointF(0, 0));
+    const double turned = std::atan2(tip0.x() * tip1.y() - tip0.y() * tip1.x(),
+                                     tip0.x() * tip1.x() + tip0.y() * tip1.y());
+    const double expected = std::remainder(-pinion * 18.0 / 60.0, 2 * Pi);
+    QVERIFY2(std::fabs(turned - expected) < 1e-9, qPrintable(QString::number(turned)));
+    if (steps % 200 != 0) QVERIFY(view->grab().toImage() != before);
+}
+
+void MeshTest::playTurnsAndStops() {
+    MeshView* view = OpenMesh();
+    auto* slider = Find<QSlider>("slRotation");
+    Click("bbPlay");
+    QCOMPARE(Text("bbPlay"), QStringLiteral("Стоп"));
+    // The slider follows the turning pair.
+    QTRY_VERIFY(slider->value() > 0);
+    QTRY_VERIFY(view->PinionAngle() > 0);
+    QVERIFY(std::fabs(view->WheelAngle() + view->PinionAngle() * 18.0 / 60.0) < 1e-12);
+    Click("bbPlay");
+    QCOMPARE(Text("bbPlay"), QStringLiteral("Пуск"));
+    const double stopped = view->PinionAngle();
+    QTest::qWait(100);
+    QCOMPARE(view->PinionAngle(), stopped);
+}
+
+void MeshTest::teethDoNotOverlap_data() {
+    QTest::addColumn<QByteArray>("z1");
+    QTest::addColumn<QByteArray>("beta");
+    QTest::addColumn<QByteArray>("x1");
+    QTest::addColumn<int>("steps");
+    const QByteArray start;
+    QTest::newRow("helical start pair, start position") << start << start << start << 0;
+    QTest::newRow("helical start pair, turned 3.3 degrees") << start << start << start << 33;
+    QTest::newRow("helical start pair, turned 12 degrees") << start << start << start << 120;
+    QTest::newRow("spur z1 = 10, turned 7.7 degrees")
+        << QByteArray("10") << QByteArray("0.0") << start << 77;
+    // A shift moves the working circles off the reference circles.
+    QTest::newRow("spur z1 = 10 shifted by 0.6, turned 5.1 degrees")
+        << QByteArray("10") << QByteArray("0.0") << QByteArray("0.6") << 51;
+}
+
+void MeshTest::teethDoNotOverlap() {
+    QFETCH(QByteArray, z1);
+    QFETCH(QByteArray, beta);
+    QFETCH(QByteArray, x1);
+    QFETCH(int, steps);
+    auto orStart = [](const QByteArray& text) { return text.isEmpty() ? nullptr : text.data(); };
+    MeshView* view = OpenMesh(orStart(z1), orStart(beta), orStart(x1));
+    Find<QSlider>("slRotation")->setValue(steps);
+    const auto outlines = view->Outlines();
+    // Near the pitch point only: the boolean operations on whole gears are slow.
+    const double m = view->Store().M;
+    QPainterPath zone;
+    zone.addRect(QRectF(-4 * m, -4 * m, 8 * m, 8 * m));
+    const QPainterPath pinion =
+        view->Placement(Member::Pinion).map(outlines->gears[0].body).intersected(zone);
+    const QPainterPath wheel =
+        view->Placement(Member::Wheel).map(outlines->gears[1].body).intersected(zone);
+    QVERIFY(Area(pinion) > m * m);
+    QVERIFY(Area(wheel) > m * m);
+    // Flanks touch without backlash; what overlaps is the sag of the chords.
+    const double overlap = Area(pinion.intersected(wheel));
+    QVERIFY2(overlap < 1e-3 * m * m, qPrintable(QString::number(overlap)));
+}
+
+void MeshTest::marks_data() {
+    QTest::addColumn<QByteArray>("z1");
+    QTest::addColumn<QByteArray>("beta");
+    QTest::addColumn<QByteArray>("x1");
+    // Each mark shown, by its label's name, with the verdict as its tooltip.
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("verdicts");
+    const QByteArray start;
+    QTest::newRow("helical start pair")
+        << start << start << start << QStringList() << QStringList();
+    QTest::newRow("spur z1 = 10") << QByteArray("10") << QByteArray("0.0") << start
+                                  << QStringList{QStringLiteral("lbUndercut1")}
+                                  << QStringList{
+                                         QStringLiteral("Имеется подрезание зубьев шестерни!")};
+    // The tips come to points, and the pinion's boundary point lies so low
+    // that the wheel's tip reaches below it.
+    QTest::newRow("spur z1 = 10 shifted by 1.2")
+        << QByteArray("10") << QByteArray("0.0") << QByteArray("1.2")
+        << QStringList{QStringLiteral("lbInterference1"), QStringLiteral("lbPointed1")}
+        << QStringList{QStringLiteral("Имеется интерференция зубьев шестерни!"),
+                       QStringLiteral("Зубья шестерни заострены!")};
+}
+
+void MeshTest::marks() {
+    QFETCH(QByteArray, z1);
+    QFETCH(QByteArray, beta);
+    QFETCH(QByteArray, x1);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, verdicts);
+    auto orStart = [](const QByteArray& text) { return text.isEmpty() ? nullptr : text.data(); };
+    MeshView* view = OpenMesh(orStart(z1), orStart(beta), orStart(x1));
+    QStringList shown;
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QStringLiteral("lb"))) shown << label->objectName();
+    QCOMPARE(shown.join(QLatin1Char(' ')), labels.join(QLatin1Char(' ')));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const auto* label = view->findChild<QLabel*>(labels[i]);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->toolTip(), verdicts[i]);
+    }
+    // The report says the same, word for word, and so does the cut outline.
+    const QString report = Text("mmPage4");
+    for (const char* verdict :
+         {"Имеется подрезание зубьев шестерни!", "Имеется подрезание зубьев колеса!",
+          "Имеется интерференция зубьев шестерни!", "Имеется интерференция зубьев колеса!"})
+        QCOMPARE(report.contains(QString::fromUtf8(verdict)),
+                 verdicts.contains(QString::fromUtf8(verdict)));
+    const bool undercut = labels.contains(QStringLiteral("lbUndercut1"));
+    QCOMPARE(view->Outlines()->gears[0].form.undercut, undercut);
+    QCOMPARE(view->Outlines()->gears[0].undercut.isEmpty(), !undercut);
+    QCOMPARE(view->Outlines()->gears[0].form.pointed,
+             labels.contains(QStringLiteral("lbPointed1")));
+
+    // Hovering over the pinion: the verdicts on its teeth as the tooltip,
+    // nothing there for a sound pinion.
+    QStringList onTeeth = verdicts;
+    onTeeth.removeIf([](const QString& v) { return v.contains(QStringLiteral("интерференция")); });
+    const QPointF over = view->ScreenPoint(view->Placement(Member::Pinion).map(QPointF(0, 0)));
+    QCOMPARE(view->ToolTipAt(over), onTeeth.join(QLatin1Char('\n')));
+    // Over the marked stretch of the line of action, between the boundary
+    // point and the lower active point of the pinion's flank.
+    if (labels.contains(QStringLiteral("lbInterference1"))) {
+        const gear::TGearResults& g = view->Store();
+        const QPointF u(std::sin(g.AlphaTw), std::cos(g.AlphaTw));
+        const QPointF n1 = -g.Dw1 / 2 * std::sin(g.AlphaTw) * u;
+        const QPointF middle = n1 + (g.RhoL1 + g.RhoP1) / 2 * u;
+        const QString interference = QStringLiteral("Имеется интерференция зубьев шестерни!");
+        QVERIFY(view->ToolTipAt(view->ScreenPoint(middle))
+                    .split(QLatin1Char('\n'))
+                    .contains(interference));
+        // Off the stretch, twenty pixels past its upper end.
+        const QPointF end = n1 + std::max(g.RhoL1, g.RhoP1) * u;
+        const QLineF unit(view->ScreenPoint(end), view->ScreenPoint(end + u));
+        const QPointF beyond = end + 20 / unit.length() * u;
+        QVERIFY(!view->ToolTipAt(view->ScreenPoint(beyond)).contains(interference));
+    }
+    if (onTeeth.isEmpty()) return;
+    QHelpEvent help(QEvent::ToolTip, over.toPoint(), view->mapToGlobal(over.toPoint()));
+    QApplication::sendEvent(view, &help);
+    QTRY_COMPARE(QToolTip::text(), onTeeth.join(QLatin1Char('\n')));
+}
+
+void MeshTest::tipModificationReachesTheView_data() {
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Без модификации") << 0 << int(gear::form::TipModification::None);
+    QTest::newRow("Прямая") << 1 << int(gear::form::TipModification::Straight);
+    QTest::newRow("Закругленная") << 2 << int(gear::form::TipModification::Rounded);
+}
+
+void MeshTest::tipModificationReachesTheView() {
+    QFETCH(int, downs);
+    QFETCH(int, kind);
+    WalkTo(TfMainForm::List2);
+    for (int i = 0; i < downs; ++i)
+        Arrow("cbM", Qt::Key_Down);
+    if (downs > 0) {
+        Type("eHg", RegionalText("0.3"));
+        Type("eD", RegionalText("0.02"));
+    }
+    MeshView* view = OpenMesh();
+    QCOMPARE(int(view->TipKind()), kind);
+    // A relieved tip starts its relief below the tip circle.
+    QCOMPARE(view->Outlines()->gears[0].form.reliefDiameter > 0, downs > 0);
+}
+
+void MeshTest::outlineExport_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("gear");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("inside");
+    QTest::newRow("pinion to DXF") << QByteArray("bbDxf") << 0 << QStringLiteral("шестерня.dxf")
+                                   << QByteArray(gear::cad::PinionLayer);
+    QTest::newRow("wheel to DXF") << QByteArray("bbDxf") << 1 << QStringLiteral("wheel.dxf")
+                                  << QByteArray(gear::cad::WheelLayer);
+    QTest::newRow("pinion to SVG")
+        << QByteArray("bbSvg") << 0 << QStringLiteral("pinion.svg") << QByteArray("<path");
+    QTest::newRow("wheel to SVG") << QByteArray("bbSvg") << 1 << QStringLiteral("колесо.svg")
+                                  << QByteArray("<path");
+}
+
+void MeshTest::outlineExport() {
+    QFETCH(QByteArray, button);
+    QFETCH(int, gear);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, inside);
+    OpenMesh();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(file);
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* gearBox = dialog->findChild<QComboBox*>(QStringLiteral("cbGear"));
+        auto* chord = dialog->findChild<QLineEdit*>(QStringLiteral("eChord"));
+        QCOMPARE(chord->text(), RegionalText("0.001"));
+        QTest::keyClick(gearBox, gear == 0 ? Qt::Key_Up : Qt::Key_Down);
+        chord->selectAll();
+        QTest::keyClicks(chord, RegionalText("0.005"));
+        // The path may hold Cyrillic, which the test's keyboard cannot type.
+        dialog->findChild<QLineEdit*>(QStringLiteral("eFile"))->setText(path);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")), Qt::LeftButton);
+    });
+    QSignalSpy written(Find<QWidget>("pnMesh"), SIGNAL(exported(QString, bool)));
+    Click(button.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
+    QCOMPARE(written[0][0].toString(), path);
+    QVERIFY(written[0][1].toBool());
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray content = out.readAll();
+    QVERIFY2(content.contains(inside), inside.constData());
+    // One gear only.
+    const QByteArray other = gear == 0 ? gear::cad::WheelLayer : gear::cad::PinionLayer;
+    if (button == "bbDxf") QVERIFY(!content.contains(other));
+    QVERIFY(Boxes().isEmpty());
+}
+
+void MeshTest::badToleranceKeepsTheDialog() {
+    OpenMesh();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pinion.dxf"));
+    QString kept;
+    bool stillOpen = false;
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* chord = dialog->findChild<QLineEdit*>(QStringLiteral("eChord"));
+        chord->selectAll();
+        QTest::keyClicks(chord, QStringLiteral("0.0.1"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("eFile"))->setText(path);
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("bbOk"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        kept = chord->text();
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    Click("bbDxf");
+    QCOMPARE(kept, QStringLiteral("0.0.1"));
+    QVERIFY(stillOpen);
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes()[0].stored, QString::fromUtf8(ChordToleranceMessage));
+    QVERIFY(!QFile::exists(path));
+}
+
+void MeshTest::viewAsPdf() {
+    OpenMesh();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("зацепление.pdf"));
+    auto* panel = Find<MeshPanel>("pnMesh");
+    QVERIFY(panel->ExportPdf(path));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QVERIFY(out.read(5) == "%PDF-");
+    QVERIFY(out.size() > 5000);
+}
+
+} // namespace korvel::testing
+
+KORVEL_WIZARD_TEST_MAIN(korvel::testing::MeshTest)
+#include "wizard_mesh_test.moc"
