@@ -388,6 +388,31 @@ CalcFile WithSeparator(CalcFile file, char separator) {
     return file;
 }
 
+EntryTexts EntryTextsOf(const CalcFile& file) {
+    EntryTexts texts;
+    const auto text = [&](std::string_view name) { return *file.Text(name); };
+    texts.eZ1 = text("eZ1");
+    texts.eZ2 = text("eZ2");
+    texts.eB1 = text("eB1");
+    texts.eB2 = text("eB2");
+    texts.cbN1 = text("cbN1");
+    texts.cbN2 = text("cbN2");
+    texts.eM = text("eM");
+    texts.eB = text("eB");
+    texts.rb1 = file.centreDistanceGiven;
+    texts.eAw = text("eAw");
+    texts.eX1 = text("eX1");
+    texts.eX2 = text("eX2");
+    texts.eA = text("eA");
+    texts.eHa = text("eHa");
+    texts.eHl = text("eHl");
+    texts.eC = text("eC");
+    texts.cbM = text("cbM");
+    texts.eHg = text("eHg");
+    texts.eD = text("eD");
+    return texts;
+}
+
 FileCalculation Calculate(const CalcFile& file) {
     try {
         return CalculateChecked(file);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "calculation.h"
+#include "word_export.h"
 
 #include <array>
 #include <optional>
@@ -70,6 +71,9 @@ std::variant<CalcFile, ReadError> Read(std::string_view text, char separator);
 // The number texts written with `separator` instead of the file's own; every
 // other text is kept.
 CalcFile WithSeparator(CalcFile file, char separator);
+
+// The entry texts as the export's header block echoes them.
+EntryTexts EntryTextsOf(const CalcFile& file);
 
 // A calculation from the entries, as the window makes it: the entries are
 // read in the wizard's order by their rules, the basic geometry computed, the
