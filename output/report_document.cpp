@@ -72,7 +72,9 @@ void Paint(const Document& document, QPagedPaintDevice& device) {
 
 bool WritePdf(const Document& document, const QString& path, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a short write shows as an error before commit() could
+    // put a cut-off document in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString();
         return false;
     }
@@ -84,6 +86,11 @@ bool WritePdf(const Document& document, const QString& path, QString* error) {
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
         Paint(document, writer);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         if (error) *error = file.errorString();

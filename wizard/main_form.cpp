@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "calculation.h"
+#include "file_actions.h"
 
 #include "pictures.h"
 #include "widget_kit.h"
@@ -42,6 +43,7 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
 
     ConnectHandlers();
     FormCreate();
+    new FileActions(this); // files, PDF and printing; owned by the form
 
     resize(547, 423);
     if (const QScreen* display = screen())
