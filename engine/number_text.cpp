@@ -2,6 +2,7 @@
 
 #include "faults.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -17,19 +18,6 @@ std::string ZeroText(int d, char separator) {
     if (d > 0) text += separator + std::string(static_cast<std::size_t>(d), '0');
     return text;
 }
-// The decimal digit string one unit larger in its last place (999 -> 1000).
-std::string RoundedUp(std::string digits) {
-    auto i = digits.size();
-    while (i > 0 && digits[i - 1] == '9')
-        digits[--i] = '0';
-    if (i > 0) {
-        ++digits[i - 1];
-    } else {
-        digits.insert(digits.begin(), '1');
-    }
-    return digits;
-}
-
 // True when digits x 10^lastWeight lies beyond the largest double.
 bool BeyondDoubles(const std::string& digits, int lastWeight) {
     if (static_cast<int>(digits.size()) + lastWeight < 308) return false;
@@ -46,51 +34,105 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     if (magnitude == 0.0 || std::isnan(magnitude)) return ZeroText(d, separator);
     if (std::isinf(magnitude)) return value < 0 ? "-INF" : "INF";
 
-    // 18 significant digits: d.ddddddddddddddddde±x
+    // 18 significant digits: d.ddddddddddddddddde±x. Worked on in place, as
+    // a report writes some hundred numbers and the batch many reports.
+    constexpr int Significant = 18;
     char buf[64];
     const auto res =
         std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
-    const std::string sci(buf, res.ptr);
-    const auto ePos = sci.find('e');
-    std::string digits = sci.substr(0, 1) + sci.substr(2, ePos - 2);
-    const int exponent = std::stoi(sci.substr(ePos + 1)); // weight of digits[0]
+    char digits[Significant + 2]; // one more for a carry into a new leading digit
+    digits[0] = buf[0];
+    std::copy(buf + 2, buf + 2 + (Significant - 1), digits + 1);
+    int exponent = 0; // weight of digits[0]
+    {
+        const char* e = buf + 2 + (Significant - 1) + 1; // after 'e'
+        const bool negative = *e == '-';
+        for (++e; e < res.ptr; ++e)
+            exponent = exponent * 10 + (*e - '0');
+        if (negative) exponent = -exponent;
+    }
 
     // Keep the digits down to weight 10^-d, and at most p of them.
     const int keep = std::min(p, exponent + d + 1);
     if (keep < 0) return ZeroText(d, separator);
-    std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
+    char kept[Significant + 2];
+    int length = std::min(keep, Significant);
+    std::copy(digits, digits + length, kept);
     const int lastWeight = exponent - keep + 1; // weight of the last kept digit
-    if (digits[static_cast<std::size_t>(keep)] >= '5') {
-        // Every text we write must read back, so the largest double written
-        // with three digits stays 1.79E308 rather than becoming 1.8E308.
-        std::string up = RoundedUp(kept);
-        if (!BeyondDoubles(up, lastWeight)) kept = std::move(up);
+    if (keep < Significant && digits[keep] >= '5') {
+        // One unit more in the last place (999 -> 1000). Every text we write
+        // must read back, so the largest double written with three digits
+        // stays 1.79E308 rather than becoming 1.8E308.
+        char up[Significant + 2];
+        std::copy(kept, kept + length, up + 1);
+        int i = length;
+        while (i > 0 && up[i] == '9')
+            up[i--] = '0';
+        const int upLength = i > 0 ? length : length + 1;
+        if (i > 0) {
+            ++up[i];
+        } else {
+            up[0] = '1';
+        }
+        const char* upFirst = i > 0 ? up + 1 : up;
+        if (!BeyondDoubles(std::string(upFirst, static_cast<std::size_t>(upLength)), lastWeight)) {
+            std::copy(upFirst, upFirst + upLength, kept);
+            length = upLength;
+        }
     }
-    const auto firstNonZero = kept.find_first_not_of('0');
-    if (firstNonZero == std::string::npos) return ZeroText(d, separator);
-    kept.erase(0, firstNonZero);
+    int first = 0;
+    while (first < length && kept[first] == '0')
+        ++first;
+    if (first == length) return ZeroText(d, separator);
+    const char* k = kept + first;
+    length -= first;
 
-    const std::string sign = value < 0 ? "-" : "";
-    const int integerDigits = static_cast<int>(kept.size()) + lastWeight;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(p + d + 8));
+    if (value < 0) text += '-';
+    const int integerDigits = length + lastWeight;
     if (integerDigits > p) {
-        std::string mantissa = kept.substr(0, 1);
-        std::string rest = kept.substr(1);
-        while (!rest.empty() && rest.back() == '0')
-            rest.pop_back();
-        if (!rest.empty()) mantissa += separator + rest;
-        return sign + mantissa + "E" + std::to_string(integerDigits - 1);
+        text += k[0];
+        int restLength = length - 1;
+        while (restLength > 0 && k[restLength] == '0')
+            --restLength;
+        if (restLength > 0) {
+            text += separator;
+            text.append(k + 1, static_cast<std::size_t>(restLength));
+        }
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, integerDigits - 1).ptr;
+        text += 'E';
+        text.append(number, end);
+        return text;
     }
 
-    // Fixed notation: lastWeight >= -d by the choice of keep.
-    std::string all = kept + std::string(static_cast<std::size_t>(std::max(lastWeight, 0)), '0');
-    const int fraction = std::max(-lastWeight, 0); // digits of `all` after the point
-    if (static_cast<int>(all.size()) <= fraction)
-        all.insert(0, static_cast<std::size_t>(fraction - static_cast<int>(all.size()) + 1), '0');
-    std::string intPart = all.substr(0, all.size() - static_cast<std::size_t>(fraction));
-    std::string fracPart = all.substr(all.size() - static_cast<std::size_t>(fraction));
-    fracPart.append(static_cast<std::size_t>(d - fraction), '0');
-    std::string text = sign + intPart;
-    if (d > 0) text += separator + fracPart;
+    // Fixed notation: lastWeight >= -d by the choice of keep. The digits
+    // k[0..length) followed by max(lastWeight, 0) zeros, `fraction` of them
+    // after the point.
+    const int zeros = std::max(lastWeight, 0);
+    const int fraction = std::max(-lastWeight, 0);
+    const int all = length + zeros;
+    const auto digitAt = [&](int i) { return i < length ? k[i] : '0'; };
+    if (all <= fraction) {
+        text += '0';
+        if (d > 0) {
+            text += separator;
+            text.append(static_cast<std::size_t>(fraction - all), '0');
+            text.append(k, static_cast<std::size_t>(length));
+            text.append(static_cast<std::size_t>(zeros), '0');
+        }
+    } else {
+        const int integer = all - fraction;
+        for (int i = 0; i < integer; ++i)
+            text += digitAt(i);
+        if (d > 0) {
+            text += separator;
+            for (int i = integer; i < all; ++i)
+                text += digitAt(i);
+        }
+    }
+    if (d > 0) text.append(static_cast<std::size_t>(d - fraction), '0');
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "entries.h"
 #include "faults.h"
 #include "number_text.h"
+#include "tooth_dimensions.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -139,29 +140,40 @@ ReadError WrongKind(const std::string& field, const char* wanted, const QJsonVal
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
+std::string_view EntryName(std::size_t i) {
+    return i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
+}
+
 std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
     if (value.isUndefined()) return Error("В файле нет поля «entries» с текстами полей ввода.");
     if (!value.isObject()) return WrongKind("entries", "объектом", value);
     const QJsonObject entries = value.toObject();
+    // One pass over the members, names compared without copies: a batch
+    // reads tens of thousands of these a second.
+    std::array<std::optional<QJsonValue>, std::tuple_size_v<decltype(file.texts)>> found;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        const std::string name = Utf8(it.key());
-        if (!IndexOf(name)) return Error("Неизвестное поле " + Quoted("entries." + name) + ".");
+        const QString key = it.key();
+        std::size_t i = 0;
+        while (i < found.size() &&
+               key != QLatin1String(EntryName(i).data(), qsizetype(EntryName(i).size())))
+            ++i;
+        if (i == found.size())
+            return Error("Неизвестное поле " + Quoted("entries." + Utf8(key)) + ".");
+        found[i] = it.value();
     }
-    for (std::size_t i = 0; i < file.texts.size(); ++i) {
-        const std::string_view name =
-            i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
-        const std::string field = "entries." + std::string(name);
-        const QJsonValue text = entries.value(QLatin1String(name.data(), qsizetype(name.size())));
-        if (text.isUndefined()) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto field = [&] { return "entries." + std::string(EntryName(i)); };
+        if (!found[i]) {
             std::string what;
-            if (const entries::Entry* entry = entries::Find(name))
+            if (const entries::Entry* entry = entries::Find(EntryName(i)))
                 what = " (" + std::string(entry->quantity) + ")";
-            return Error("В файле нет поля " + Quoted(field) + what + ".");
+            return Error("В файле нет поля " + Quoted(field()) + what + ".");
         }
-        if (!text.isString()) return WrongKind(field, "строкой", text);
+        const QJsonValue& text = *found[i];
+        if (!text.isString()) return WrongKind(field(), "строкой", text);
         const QString typed = text.toString();
         if (typed.size() > MaxTextLength)
-            return Error("Текст поля " + Quoted(field) + " длиннее " +
+            return Error("Текст поля " + Quoted(field()) + " длиннее " +
                          std::to_string(MaxTextLength) + " знаков.");
         file.texts[i] = Utf8(typed);
     }
@@ -298,11 +310,23 @@ FileCalculation CalculateChecked(const CalcFile& file) {
         dy.dy1 = TextToNumber(shown[0], file.separator);
         dy.dy2 = TextToNumber(shown[1], file.separator);
     }
+    // The tooth dimensions on the store of the basic geometry, as
+    // CalculateStore takes them; computing that geometry again would cost a
+    // batch a fifth of its time.
+    FileCalculation result;
+    result.calc.store = basic.store;
+    result.calc.store.Dy1 = dy.dy1;
+    result.calc.store.Dy2 = dy.dy2;
+    try {
+        CalcToothDimensions(result.calc.store);
+    } catch (const GearError& error) {
+        result.calc.fault = CalcFault{CalcStep::ToothDimensions, error.what()};
+        result.message = error.what();
+        return result;
+    }
     ReportSections sections;
     sections.ticked = file.sections;
-    FileCalculation result;
-    result.calc = gear::Calculate(input, dy, sections, file.separator);
-    if (!result.calc.Ok()) result.message = result.calc.fault->message;
+    result.calc.report = ReportText(result.calc.store, sections, file.separator);
     return result;
 }
 

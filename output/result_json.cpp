@@ -2,6 +2,7 @@
 
 #include "store_fields.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -24,12 +25,21 @@ void AppendNumber(std::string& out, double value) {
 } // namespace
 
 void AppendJsonText(std::string& out, std::string_view text) {
+    // The bytes a JSON string cannot hold as they are; a report line has none,
+    // so the scan is one table look-up a byte.
+    static constexpr auto Escaped = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c)
+            table[std::size_t(c)] = true;
+        table['"'] = table['\\'] = true;
+        return table;
+    }();
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        if (!Escaped[c]) continue;
         out.append(text.substr(plain, i - plain));
         plain = i + 1;
         switch (c) {
