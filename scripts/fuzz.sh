@@ -14,7 +14,7 @@ cmake --build --preset fuzz
 work="build/fuzz/work"
 findings="build/fuzz/findings"
 mkdir -p "$findings"
-for target in number_text calculation; do
+for target in number_text calculation calc_file batch; do
   mkdir -p "$work/$target"
   echo "== fuzzing $target for ${seconds}s"
   # -timeout: seconds for one input; the calculation's own bound is far below.
