@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename Window>
-void FirstFrame(benchmark::State& state) {
+template <typename Window> void FirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         Window window;
         window.resize(547, 423);

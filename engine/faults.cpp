@@ -4,11 +4,16 @@ namespace gear {
 
 const char* FaultMessage(FaultKind kind) {
     switch (kind) {
-    case FaultKind::DivisionByZero: return "Floating point division by zero";
-    case FaultKind::InvalidOperation: return "Invalid floating point operation";
-    case FaultKind::Overflow: return "Floating point overflow";
-    case FaultKind::IntegerOverflow: return "Integer overflow";
-    case FaultKind::RangeCheck: return "Range check error";
+    case FaultKind::DivisionByZero:
+        return "Floating point division by zero";
+    case FaultKind::InvalidOperation:
+        return "Invalid floating point operation";
+    case FaultKind::Overflow:
+        return "Floating point overflow";
+    case FaultKind::IntegerOverflow:
+        return "Integer overflow";
+    case FaultKind::RangeCheck:
+        return "Range check error";
     }
     return "Invalid floating point operation";
 }

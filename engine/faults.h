@@ -36,11 +36,11 @@ public:
 // A stepping search that would not end in reasonable time for these data.
 // Without a bound the window would freeze for hours on a typo.
 enum class SearchQuantity {
-    WorkingPressureAngle,  // basic geometry, shift coefficients given
-    RollerCentreAngle,     // dimension over rollers
-    SpannedTeeth,          // common normal
-    FaceWidth,             // face-width step of helical pairs
-    RollerAuxAngle,        // odd-teeth helical roller measure
+    WorkingPressureAngle, // basic geometry, shift coefficients given
+    RollerCentreAngle,    // dimension over rollers
+    SpannedTeeth,         // common normal
+    FaceWidth,            // face-width step of helical pairs
+    RollerAuxAngle,       // odd-teeth helical roller measure
 };
 
 class SearchLimitError : public GearError {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for FUZZ_SECONDS (default 60)
 # from its seed corpus. Any finding fails the run and leaves the input that
-# caused it in build/fuzz/findings/. For a long run by hand:
+# caused it in build/fuzz/findings/, which each run empties first so that only
+# its own findings count. For a long run by hand:
 #   FUZZ_SECONDS=3600 bash scripts/fuzz.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +14,9 @@ cmake --build --preset fuzz
 
 work="build/fuzz/work"
 findings="build/fuzz/findings"
+# A finding left by an earlier run says nothing about this one; a run that
+# finds something anew leaves its input here again.
+rm -rf "$findings"
 mkdir -p "$findings"
 for target in number_text calculation calc_file batch; do
   mkdir -p "$work/$target"

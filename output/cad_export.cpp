@@ -1,0 +1,121 @@
+#include "cad_export.h"
+
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace gear::cad {
+
+namespace {
+
+// The drawing's extents. LibreOffice does not open a drawing whose header
+// leaves them out, and a CAD program zooms to them.
+void WriteExtents(DL_WriterA& dw, const std::vector<GearOutline>& outlines) {
+    double low[2] = {0, 0}, high[2] = {0, 0};
+    for (const GearOutline& outline : outlines) {
+        for (const form::Point& p : outline.points) {
+            low[0] = std::min(low[0], p.x);
+            low[1] = std::min(low[1], p.y);
+            high[0] = std::max(high[0], p.x);
+            high[1] = std::max(high[1], p.y);
+        }
+    }
+    for (const auto& [name, corner] : {std::pair{"$EXTMIN", low}, std::pair{"$EXTMAX", high}}) {
+        dw.dxfString(9, name);
+        dw.dxfReal(10, corner[0]);
+        dw.dxfReal(20, corner[1]);
+        dw.dxfReal(30, 0.0);
+    }
+}
+
+// The tables section a DXF 2000 reader expects, with one layer per outline.
+void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const std::vector<GearOutline>& outlines) {
+    dw.sectionTables();
+    dxf.writeVPort(dw);
+
+    dw.tableLinetypes(3);
+    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    dw.tableEnd();
+
+    dw.tableLayers(static_cast<int>(outlines.size()) + 1);
+    dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0x00000000, -1, "CONTINUOUS"));
+    for (const GearOutline& outline : outlines)
+        dxf.writeLayer(dw, DL_LayerData(outline.layer, 0),
+                       DL_Attributes("", 7, 0x00000000, -1, "CONTINUOUS"));
+    dw.tableEnd();
+
+    dw.tableStyle(1);
+    dxf.writeStyle(dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dw.tableEnd();
+
+    dxf.writeView(dw);
+    dxf.writeUcs(dw);
+    dw.tableAppid(1);
+    dxf.writeAppid(dw, "ACAD");
+    dw.tableEnd();
+    dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
+    dxf.writeBlockRecord(dw);
+    dw.tableEnd();
+    dw.sectionEnd();
+}
+
+void WriteBlocks(DL_Dxf& dxf, DL_WriterA& dw) {
+    dw.sectionBlocks();
+    for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf.writeBlock(dw, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(dw, name);
+    }
+    dw.sectionEnd();
+}
+
+void WriteOutline(DL_Dxf& dxf, DL_WriterA& dw, const GearOutline& outline) {
+    constexpr int Closed = 1;
+    dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(outline.points.size()), 0, 0, Closed),
+                      DL_Attributes(outline.layer, 256, -1, "BYLAYER", 1.0));
+    for (const form::Point& p : outline.points)
+        dxf.writeVertex(dw, DL_VertexData(p.x, p.y, 0.0, 0.0));
+    dxf.writePolylineEnd(dw);
+}
+
+} // namespace
+
+bool WriteDxf(const std::string& path, const std::vector<GearOutline>& outlines) {
+    DL_Dxf dxf;
+    const std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
+    if (!dw || dw->openFailed()) return false;
+
+    // dxflib's own header opens with a comment line, and LibreOffice takes a
+    // DXF only when it opens with its first section; the same header without it.
+    dw->sectionHeader();
+    dw->dxfString(9, "$ACADVER");
+    dw->dxfString(1, "AC1015");
+    dw->dxfString(9, "$HANDSEED");
+    dw->dxfHex(5, 0xFFFF);
+    WriteExtents(*dw, outlines);
+    // Drawing units: millimetres.
+    dw->dxfString(9, "$INSUNITS");
+    dw->dxfInt(70, 4);
+    dw->dxfString(9, "$MEASUREMENT");
+    dw->dxfInt(70, 1);
+    dw->sectionEnd();
+
+    WriteTables(dxf, *dw, outlines);
+    WriteBlocks(dxf, *dw);
+
+    dw->sectionEntities();
+    for (const GearOutline& outline : outlines)
+        WriteOutline(dxf, *dw, outline);
+    dw->sectionEnd();
+
+    dxf.writeObjects(*dw);
+    dxf.writeObjectsEnd(*dw);
+    dw->dxfEOF();
+    dw->close();
+    return true;
+}
+
+} // namespace gear::cad
