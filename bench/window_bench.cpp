@@ -3,8 +3,14 @@
 #include "main_form.h"
 #include "wizard_application.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <cstring>
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +35,58 @@ BENCHMARK(WizardWindowFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+namespace {
+
+// Ends the event loop once `window` has painted its first frame.
+class FirstPaintQuits : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // The memory map at the first frame, for a look at what it holds.
+            if (qEnvironmentVariableIsSet("KORVEL_BENCH_SMAPS")) {
+                QFile maps(QStringLiteral("/proc/self/smaps"));
+                QFile copy(qEnvironmentVariable("KORVEL_BENCH_SMAPS"));
+                if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+                    copy.write(maps.readAll());
+            }
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool painted_ = false;
+};
+
+// The whole process from start to first frame, measured from outside:
+//   /usr/bin/time -v window_bench --first-frame wizard   (or bare)
+int FirstFrameProcess(int argc, char** argv, bool wizard) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    korvel::WizardApplication app(argc, argv);
+    std::unique_ptr<QWidget> window;
+    if (wizard) {
+        window = std::make_unique<korvel::TfMainForm>();
+    } else {
+        window = std::make_unique<QWidget>();
+        window->resize(547, 423);
+        if (qEnvironmentVariableIsSet("KORVEL_BENCH_LABEL")) {
+            auto* l = new QLabel(QStringLiteral("Вперед"), window.get());
+            l->move(10, 10);
+        }
+    }
+    FirstPaintQuits quits;
+    window->installEventFilter(&quits);
+    window->show();
+    return app.exec();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0)
+        return FirstFrameProcess(argc, argv, std::strcmp(argv[2], "wizard") == 0);
     // No display is needed: the numbers are for the window's own work.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform warns about size hints it cannot pass on, once

@@ -1,6 +1,7 @@
 #include "entries.h"
 
 #include "faults.h"
+#include "gear_data.h"
 #include "number_text.h"
 
 #include <algorithm>

@@ -4,12 +4,16 @@
 // files and the command line read entries by it, so a field is described once.
 #pragma once
 
-#include "gear_data.h"
+#include "gear_input.h"
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace gear {
+struct TGearResults;
+}
 
 namespace gear::entries {
 

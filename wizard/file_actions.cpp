@@ -3,6 +3,7 @@
 #include "main_form.h"
 #include "messages.h"
 #include "report_document.h"
+#include "widget_kit.h"
 #include "wizard_application.h"
 
 #include <QAction>
@@ -92,10 +93,12 @@ FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
     bbPdf->setObjectName(QStringLiteral("bbPdf"));
     bbPdf->setToolTip(QStringLiteral("Сохранить исходные данные и отчет в файл PDF"));
     bbPdf->setGeometry(380, 31, 70, 24);
+    AnchorRight(bbPdf, Anchor::Right);
     bbPrint = new QPushButton(QStringLiteral("Печать"), header);
     bbPrint->setObjectName(QStringLiteral("bbPrint"));
     bbPrint->setToolTip(QStringLiteral("Напечатать исходные данные и отчет"));
     bbPrint->setGeometry(456, 31, 80, 24);
+    AnchorRight(bbPrint, Anchor::Right);
     connect(bbPdf, &QPushButton::clicked, this, [this] { RunHandler([this] { ExportPdf(); }); });
     connect(bbPrint, &QPushButton::clicked, this,
             [this] { RunHandler([this] { PrintResults(); }); });
@@ -108,6 +111,15 @@ FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
     connect(pages, &QStackedWidget::currentChanged, this, showResultsButtons);
     showResultsButtons();
 
+    form->setAcceptDrops(true);
+    form->installEventFilter(this);
+}
+
+void FileActions::EnsureControls() {
+    if (controlsTracked) return;
+    controlsTracked = true;
+    // The pages are built when first shown; a file needs every entry now.
+    form->BuildAllPages();
     for (const std::string_view name : gear::file::NumberEntries)
         connect(Control<QLineEdit>(form, name), &QLineEdit::textChanged, this, &FileActions::Track);
     for (const std::string_view name : gear::file::ComboEntries)
@@ -117,10 +129,6 @@ FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
     for (int n = 2; n <= 8; ++n)
         connect(Control<QCheckBox>(form, "chbP" + std::to_string(n)), &QCheckBox::toggled, this,
                 &FileActions::Track);
-
-    form->setAcceptDrops(true);
-    form->installEventFilter(this);
-    saved = Entries();
 }
 
 FileActions* FileActions::Of(const QWidget* owner) {
@@ -128,7 +136,8 @@ FileActions* FileActions::Of(const QWidget* owner) {
                                           Qt::FindDirectChildrenOnly);
 }
 
-gear::file::CalcFile FileActions::Entries() const {
+gear::file::CalcFile FileActions::Entries() {
+    EnsureControls();
     gear::file::CalcFile file;
     for (const std::string_view name : gear::file::NumberEntries)
         *file.Text(name) = Control<QLineEdit>(form, name)->text().toStdString();
@@ -143,6 +152,7 @@ gear::file::CalcFile FileActions::Entries() const {
 }
 
 void FileActions::Apply(const gear::file::CalcFile& file) {
+    EnsureControls();
     for (const std::string_view name : gear::file::NumberEntries)
         Control<QLineEdit>(form, name)->setText(QString::fromStdString(*file.Text(name)));
     for (const std::string_view name : gear::file::ComboEntries) {
@@ -169,7 +179,7 @@ void FileActions::Apply(const gear::file::CalcFile& file) {
         form->bbPriorClick();
 }
 
-bool FileActions::Modified() const { return Entries() != saved; }
+bool FileActions::Modified() { return !fileName.isEmpty() && Entries() != saved; }
 
 void FileActions::Track() { UpdateTitle(); }
 
@@ -328,7 +338,7 @@ bool FileActions::WritePdf(const QString& path) {
     return false;
 }
 
-gear::document::Document FileActions::ResultsDocument() const {
+gear::document::Document FileActions::ResultsDocument() {
     std::vector<std::string> report;
     const QString shown = Control<QPlainTextEdit>(form, "mmPage4")->toPlainText();
     for (const QString& line : shown.split(QLatin1Char('\n')))

@@ -28,7 +28,7 @@ public:
     static FileActions* Of(const QWidget* form);
 
     // The entries of the window as a file would keep them.
-    gear::file::CalcFile Entries() const;
+    gear::file::CalcFile Entries();
     // Opens `path` into the window; a refused file shows its message and
     // changes nothing. True when opened.
     bool Open(const QString& path);
@@ -40,7 +40,7 @@ public:
     // The file the entries came from or went to last; empty before.
     QString FileName() const { return fileName; }
     // Unsaved changes since the file was opened or saved.
-    bool Modified() const;
+    bool Modified();
 
     // The results page's document.
     bool WritePdf(const QString& path);
@@ -53,7 +53,9 @@ protected:
 private:
     void SaveSlot() { Save(); }
     void SaveAsSlot() { SaveAs(); }
-    gear::document::Document ResultsDocument() const;
+    gear::document::Document ResultsDocument();
+    // Builds the pages not yet shown and follows every entry from then on.
+    void EnsureControls();
     void Apply(const gear::file::CalcFile& file);
     void ShowFailure(const QString& title, const QString& text);
     // Asks whether to save unsaved changes; false when the user cancels.
@@ -72,6 +74,7 @@ private:
     QMenu* recentMenu = nullptr;
     QPushButton* bbPdf = nullptr;
     QPushButton* bbPrint = nullptr;
+    bool controlsTracked = false;
 };
 
 } // namespace korvel

@@ -1,13 +1,19 @@
 // The window's areas and pages, one builder each. Positions and sizes are the
-// design's own, in pixels from the top left of the parent.
+// design's own, in pixels from the top left of the parent; each page's
+// content keeps the designed size and stays in the middle of a larger
+// window, while the results view takes all the room there is. The text
+// entries come from the table of entries; only where they sit is said here.
+#include "entries.h"
 #include "main_form.h"
 #include "pictures.h"
 #include "version.h"
 #include "widget_kit.h"
+#include "wizard_application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,18 +22,22 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvel {
 
 namespace {
 
-const QColor Navy(0, 0, 128);
+namespace entries = gear::entries;
 
-QWidget* AddPage(QStackedWidget* book, const char* name) {
-    auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    book->addWidget(page);
-    return page;
+const QColor Navy(0, 0, 128);
+// The designed size of a page: the window's client area between the panels.
+constexpr QSize PageSize(547, 313);
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QPushButton* AddPictureButton(QWidget* parent, const char* name, int x, int y, int width,
@@ -56,6 +66,80 @@ QString VersionText() {
     return QStringLiteral("Версия: %1.%2%3").arg(VersionMajor).arg(VersionMinor).arg(VersionPatch);
 }
 
+// Where the controls of one entry of the table sit in their group: caption
+// label, formula label, edit and unit label. A name of nullptr: no such
+// label (the caption of the centre distance is its radio button, the
+// measuring diameters share the labels of their row). Labels sit 4 pixels
+// below the top of the edit.
+struct Placement {
+    std::string_view entry;
+    const char* captionName;
+    int captionX;
+    const char* symbolName;
+    int symbolX, symbolWidth;
+    int editX, editY, editWidth;
+    const char* unitName;
+    int unitX; // in the group; OutsideGroup: on the page, right of the group
+};
+
+constexpr int OutsideGroup = -1;
+
+constexpr Placement Placements[] = {
+    {"eZ1", "Label13", 10, "LZ1", 132, 30, 170, 20, 50, nullptr, 0},
+    {"eZ2", "Label5", 10, "LZ2", 132, 30, 170, 20, 50, nullptr, 0},
+    {"eM", "Label8", 7, "LM", 161, 25, 195, 15, 50, "LUnitM", 250},
+    {"eB", "Label10", 283, "Label11", 435, 21, 465, 15, 50, "LUnitB", 517},
+    {"eAw", nullptr, 0, "L28", 281, 32, 320, 20, 50, "LUnitAw", OutsideGroup},
+    {"eX1", "L29", 210, "L30", 285, 28, 320, 50, 50, nullptr, 0},
+    {"eX2", "L31", 210, "L32", 285, 28, 320, 80, 50, nullptr, 0},
+    {"eB1", "Label2", 10, "LB1", 132, 30, 170, 50, 50, "LUnitB1", 224},
+    {"eB2", "Label14", 10, "LB2", 132, 30, 170, 50, 50, "LUnitB2", 224},
+    {"eA", "Label15", 10, "Label16", 284, 30, 320, 20, 50, "LUnitA", 372},
+    {"eHa", "Label17", 10, "Label18", 270, 44, 320, 50, 50, nullptr, 0},
+    {"eHl", "Label19", 10, "Label20", 275, 39, 320, 80, 50, nullptr, 0},
+    {"eC", "Label21", 10, "Label22", 279, 35, 320, 110, 50, nullptr, 0},
+    {"eHg", "L24", 10, "L25", 270, 44, 320, 50, 50, nullptr, 0},
+    {"eD", "L26", 10, "L27", 276, 38, 320, 80, 50, nullptr, 0},
+    {"eDy1", nullptr, 0, nullptr, 0, 0, 340, 180, 65, nullptr, 0},
+    {"eDy2", nullptr, 0, nullptr, 0, 0, 420, 180, 65, "LUnitDy", 490},
+};
+
+const Placement& PlacementOf(std::string_view entry) {
+    const auto* found = std::find_if(std::begin(Placements), std::end(Placements),
+                                     [&](const Placement& p) { return p.entry == entry; });
+    if (found == std::end(Placements)) qFatal("no place for the entry %s", entry.data());
+    return *found;
+}
+
+// The group boxes of the entry pages: name, place and title.
+struct Group {
+    TfMainForm::Page page;
+    const char* name;
+    int x, y, width, height;
+    const char* title;
+};
+
+constexpr Group Groups[] = {
+    {TfMainForm::List1, "gb1", 10, 10, 255, 115, " Шестерня "},
+    {TfMainForm::List1, "gb2", 280, 10, 255, 115, " Колесо "},
+    {TfMainForm::List1, "gb3", 10, 130, 526, 50, ""},
+    {TfMainForm::List1, "gb6", 10, 185, 381, 116, " Вариант расчета "},
+    {TfMainForm::List2, "gb5", 84, 10, 380, 146, " Нормальный исходный контур "},
+    {TfMainForm::List2, "gb4", 84, 170, 380, 126, " Параметры модификации зуба "},
+    {TfMainForm::List3, "GroupBox1", 10, 5, 525, 295, ""},
+};
+
+entries::Page TablePage(TfMainForm::Page page) {
+    switch (page) {
+    case TfMainForm::List1:
+        return entries::Page::GearData;
+    case TfMainForm::List2:
+        return entries::Page::Rack;
+    default:
+        return entries::Page::Sections;
+    }
+}
+
 // Three rows of the sections page's diameter block: row head, formula and
 // the pinion's and wheel's edit.
 struct DiameterRow {
@@ -64,8 +148,6 @@ struct DiameterRow {
     const char* head;
     const char* formulaName;
     const char* formula;
-    const char* pinion;
-    const char* wheel;
 };
 
 } // namespace
@@ -75,15 +157,18 @@ QWidget* TfMainForm::BuildHeaderPanel() {
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setFixedHeight(60);
+    panel->resize(PageSize.width(), 60);
     panel->setFont(Bold(FormFont()));
-    LShapka = new QLabel(panel);
-    LShapka->setObjectName(QStringLiteral("LShapka"));
-    LShapka->setAlignment(Qt::AlignCenter);
-    LShapka->setGeometry(5, 10, 536, 16);
-    LMode = new QLabel(panel);
-    LMode->setObjectName(QStringLiteral("LMode"));
-    LMode->setAlignment(Qt::AlignCenter);
-    LMode->setGeometry(5, 35, 536, 16);
+    stageTitle = new QLabel(panel);
+    stageTitle->setObjectName(QStringLiteral("LShapka"));
+    stageTitle->setAlignment(Qt::AlignCenter);
+    stageTitle->setGeometry(5, 10, 536, 16);
+    AnchorRight(stageTitle, Anchor::Stretch);
+    stageMode = new QLabel(panel);
+    stageMode->setObjectName(QStringLiteral("LMode"));
+    stageMode->setAlignment(Qt::AlignCenter);
+    stageMode->setGeometry(5, 35, 536, 16);
+    AnchorRight(stageMode, Anchor::Stretch);
     return panel;
 }
 
@@ -92,40 +177,110 @@ QWidget* TfMainForm::BuildButtonPanel() {
     panel->setObjectName(QStringLiteral("Panel2"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setFixedHeight(50);
+    panel->resize(PageSize.width(), 50);
     panel->setFont(Bold(FormFont()));
-    bbPrior = AddPictureButton(panel, "bbPrior", 15, 10, 100, QStringLiteral("Назад"),
-                               HandLeftIcon(), QSize(24, 16));
-    bbNext = AddPictureButton(panel, "bbNext", 130, 10, 100, QStringLiteral("Вперед"),
-                              HandRightIcon(), QSize(24, 16));
-    bbNext->setLayoutDirection(Qt::RightToLeft); // the hand points away, right of the caption
-    BitBtn3 = AddPictureButton(panel, "BitBtn3", 430, 10, 100, QStringLiteral("Выход"), ExitIcon(),
-                               QSize(18, 18));
+    // Alt with the underlined letter presses a button; Qt underlines it while
+    // Alt is held.
+    priorButton = AddPictureButton(panel, "bbPrior", 15, 10, 100, QStringLiteral("&Назад"),
+                                   HandLeftIcon(), QSize(24, 16));
+    nextButton = AddPictureButton(panel, "bbNext", 130, 10, 100, QStringLiteral("В&перед"),
+                                  HandRightIcon(), QSize(24, 16));
+    nextButton->setLayoutDirection(Qt::RightToLeft); // the hand points away, right of the caption
+    exitButton = AddPictureButton(panel, "BitBtn3", 430, 10, 100, QStringLiteral("&Выход"),
+                                  ExitIcon(), QSize(18, 18));
+    AnchorRight(exitButton, Anchor::Right);
     constexpr int wordGap = 10;
-    bbWord = AddPictureButton(panel, "bbWord", 245, 10, 170, QStringLiteral("MS Word"),
-                              WordIcon(wordGap), QSize(18 + wordGap, 18));
-    bbWord->setToolTip(QStringLiteral("Передать результаты в MS Word 97"));
+    wordButton = AddPictureButton(panel, "bbWord", 245, 10, 170, QStringLiteral("MS Word"),
+                                  WordIcon(wordGap), QSize(18 + wordGap, 18));
+    wordButton->setToolTip(QStringLiteral("Передать результаты в MS Word 97"));
+
+    connect(nextButton, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { bbNextClick(); }); });
+    connect(priorButton, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { bbPriorClick(); }); });
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(wordButton, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { bbWordClick(); }); });
     return panel;
 }
 
-void TfMainForm::BuildAboutPage() {
-    QWidget* page = AddPage(Notbok, "ListAbout");
+void TfMainForm::EnsurePage(Page page) {
+    if (pageBuilt[page]) return;
+    pageBuilt[page] = true;
+    QWidget* holder = pages->widget(page);
+    if (page == List4) {
+        BuildResultsPage(holder);
+        return;
+    }
+    // The content at its designed size, in the middle of the page.
+    auto* content = new QWidget(holder);
+    content->setObjectName(holder->objectName() + QStringLiteral("Content"));
+    content->setFixedSize(PageSize);
+    auto* middle = new QGridLayout(holder);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(content, 0, 0, Qt::AlignCenter);
+    switch (page) {
+    case ListAbout:
+        BuildAboutPage(content);
+        break;
+    case List1:
+        BuildGearDataPage(content);
+        break;
+    case List2:
+        BuildRackPage(content);
+        break;
+    case List3:
+        BuildSectionsPage(content);
+        break;
+    case List4:
+        break;
+    }
+    UpdateEnabling();
+}
+
+void TfMainForm::BuildEntries(Page page, QWidget* content) {
+    for (EntryControls& controls : entryControls) {
+        const entries::Entry& entry = *controls.entry;
+        if (entry.page != TablePage(page)) continue;
+        auto* group = content->findChild<QWidget*>(Utf8(entry.group));
+        if (!group) qFatal("no group for the entry %s", entry.name.data());
+        const Placement& place = PlacementOf(entry.name);
+        const QByteArray name(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
+        const int labelY = place.editY + 4;
+        if (place.captionName)
+            controls.labels.push_back(
+                AddLabel(group, place.captionName, place.captionX, labelY, Utf8(entry.caption)));
+        if (place.symbolName)
+            controls.labels.push_back(AddFormulaLabel(group, place.symbolName, place.symbolX,
+                                                      labelY, place.symbolWidth,
+                                                      Utf8(entry.symbol)));
+        controls.edit = AddEdit(group, name.constData(), place.editX, place.editY, place.editWidth);
+        controls.edit->setText(RegionalText(std::string(entry.startText).c_str()));
+        if (place.unitName && !entry.unit.empty()) {
+            QLabel* unit = nullptr;
+            if (place.unitX == OutsideGroup) {
+                const QPoint at = group->mapTo(content, QPoint(group->width() + 4, labelY));
+                unit = AddLabel(content, place.unitName, at.x(), at.y(), Utf8(entry.unit));
+            } else {
+                unit = AddLabel(group, place.unitName, place.unitX, labelY, Utf8(entry.unit));
+            }
+            controls.labels.push_back(unit);
+        }
+    }
+}
+
+void TfMainForm::BuildAboutPage(QWidget* page) {
     auto* logo = new QToolButton(page);
     logo->setObjectName(QStringLiteral("SpeedButton1"));
     logo->setAutoRaise(true);
     logo->setFocusPolicy(Qt::NoFocus);
-    logo->setIcon(QIcon(LogoPicture()));
+    logo->setIcon(LogoIcon());
     logo->setIconSize(QSize(165, 110));
     logo->setGeometry(15, 15, 180, 125);
 
     auto* name = new QLabel(QStringLiteral("Korvel"), page);
     name->setObjectName(QStringLiteral("Label1"));
-    QFont nameFont;
-    nameFont.setFamilies({QStringLiteral("Vineta BT"), QStringLiteral("Liberation Serif"),
-                          QStringLiteral("DejaVu Serif")});
-    nameFont.setStyleHint(QFont::Serif);
-    nameFont.setPixelSize(48);
-    nameFont.setItalic(true);
-    name->setFont(nameFont);
+    name->setFont(NameFont());
     Paint(name, QPalette::WindowText, Navy);
     name->setGeometry(225, 15, 275, 65);
 
@@ -147,126 +302,113 @@ void TfMainForm::BuildAboutPage() {
     InType(AddLabel(page, "LContactHead", 225, y + 6, QStringLiteral("Связь:")), VersionFont());
     QLabel* contact =
         AddLabel(page, "LContact", 290, y + 8, QStringLiteral("korvel@brenvo.example"));
-    QFont contactFont = ReportFont();
-    contactFont.setPixelSize(13);
-    contactFont.setBold(true);
+    // The bold face of the window's own type, already loaded for the panels.
+    QFont contactFont = Bold(FormFont());
     contactFont.setUnderline(true);
     InType(contact, contactFont);
     Paint(contact, QPalette::WindowText, Navy);
     contact->setCursor(Qt::PointingHandCursor);
 }
 
-void TfMainForm::BuildGearDataPage() {
-    QWidget* page = AddPage(Notbok, "List1");
-    const QStringList directions{QStringLiteral("Прямое"), QStringLiteral("Правое"),
-                                 QStringLiteral("Левое")};
+namespace {
 
-    QWidget* gb1 = AddGroup(page, "gb1", 10, 10, 255, 115, QStringLiteral(" Шестерня "));
-    AddLabel(gb1, "Label13", 10, 24, QStringLiteral("Число зубьев"));
-    AddFormulaLabel(gb1, "LZ1", 132, 24, 30, QStringLiteral("Z1 ="));
-    eZ1 = AddEdit(gb1, "eZ1", 170, 20);
-    AddLabel(gb1, "Label2", 10, 54, QStringLiteral("Ширина венца"));
-    AddFormulaLabel(gb1, "LB1", 132, 54, 30, QStringLiteral("b1 ="));
-    eB1 = AddEdit(gb1, "eB1", 170, 50);
+void AddGroups(TfMainForm::Page page, QWidget* content) {
+    for (const Group& group : Groups)
+        if (group.page == page)
+            AddGroup(content, group.name, group.x, group.y, group.width, group.height,
+                     QString::fromUtf8(group.title));
+}
+
+QStringList Choices(std::span<const std::string_view> choices) {
+    QStringList items;
+    for (std::string_view choice : choices)
+        items << Utf8(choice);
+    return items;
+}
+
+} // namespace
+
+void TfMainForm::BuildGearDataPage(QWidget* page) {
+    AddGroups(List1, page);
+    BuildEntries(List1, page);
+    auto* gb1 = page->findChild<QWidget*>(QStringLiteral("gb1"));
+    auto* gb2 = page->findChild<QWidget*>(QStringLiteral("gb2"));
+    auto* gb6 = page->findChild<QWidget*>(QStringLiteral("gb6"));
+    const QStringList directions = Choices(entries::Directions);
     AddLabel(gb1, "Label12", 10, 84, QStringLiteral("Направление"));
-    cbN1 = AddCombo(gb1, "cbN1", 170, 80, 75, directions);
-
-    QWidget* gb2 = AddGroup(page, "gb2", 280, 10, 255, 115, QStringLiteral(" Колесо "));
-    AddLabel(gb2, "Label5", 10, 24, QStringLiteral("Число зубьев"));
-    AddFormulaLabel(gb2, "LZ2", 132, 24, 30, QStringLiteral("Z2 ="));
-    eZ2 = AddEdit(gb2, "eZ2", 170, 20);
-    AddLabel(gb2, "Label14", 10, 54, QStringLiteral("Ширина венца"));
-    AddFormulaLabel(gb2, "LB2", 132, 54, 30, QStringLiteral("b2 ="));
-    eB2 = AddEdit(gb2, "eB2", 170, 50);
+    pinionDirection = AddCombo(gb1, "cbN1", 170, 80, 75, directions);
     AddLabel(gb2, "Label24", 10, 84, QStringLiteral("Направление"));
-    cbN2 = AddCombo(gb2, "cbN2", 170, 80, 75, directions);
-
-    QWidget* gb3 = AddGroup(page, "gb3", 10, 130, 526, 50, QString());
-    AddLabel(gb3, "Label8", 7, 19, QStringLiteral("Модуль зацепления"));
-    AddFormulaLabel(gb3, "LM", 161, 19, 25, QStringLiteral("m ="));
-    eM = AddEdit(gb3, "eM", 195, 15);
-    AddLabel(gb3, "Label10", 283, 19, QStringLiteral("Угол наклона зуба"));
-    AddFormulaLabel(gb3, "Label11", 435, 19, 21, QStringLiteral("β ="));
-    eB = AddEdit(gb3, "eB", 465, 15);
-
-    QWidget* gb6 = AddGroup(page, "gb6", 10, 185, 381, 116, QStringLiteral(" Вариант расчета "));
-    rb1 = AddRadio(gb6, "rb1", 10, 25, 211, 14, QStringLiteral("- межосевое расстояние"));
-    rb2 = AddRadio(gb6, "rb2", 10, 54, 191, 14, QStringLiteral("- коэффициент смещения"));
-    L28 = AddFormulaLabel(gb6, "L28", 281, 24, 32, QStringLiteral("aw ="));
-    eAw = AddEdit(gb6, "eAw", 320, 20);
-    L29 = AddLabel(gb6, "L29", 210, 54, QStringLiteral("Шестерни"));
-    L30 = AddFormulaLabel(gb6, "L30", 285, 54, 28, QStringLiteral("x1 ="));
-    eX1 = AddEdit(gb6, "eX1", 320, 50);
-    L31 = AddLabel(gb6, "L31", 210, 84, QStringLiteral("Колеса"));
-    L32 = AddFormulaLabel(gb6, "L32", 285, 84, 28, QStringLiteral("x2 ="));
-    eX2 = AddEdit(gb6, "eX2", 320, 80);
+    wheelDirection = AddCombo(gb2, "cbN2", 170, 80, 75, directions);
+    centreDistanceChoice =
+        AddRadio(gb6, "rb1", 10, 25, 211, 14, Utf8(entries::Find("eAw")->caption));
+    shiftsChoice = AddRadio(gb6, "rb2", 10, 54, 191, 14, QStringLiteral("- коэффициент смещения"));
 
     // Tab order: within each group as listed, the groups gb1, gb2, gb3, gb6.
-    const QList<QWidget*> order{eZ1, eB1, cbN1, eZ2, eB2, cbN2, eM, eB, rb1, rb2, eAw, eX1, eX2};
+    const QList<QWidget*> order{
+        EntryEdit("eZ1"), EntryEdit("eB1"), pinionDirection, EntryEdit("eZ2"),     EntryEdit("eB2"),
+        wheelDirection,   EntryEdit("eM"),  EntryEdit("eB"), centreDistanceChoice, shiftsChoice,
+        EntryEdit("eAw"), EntryEdit("eX1"), EntryEdit("eX2")};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+
+    // The start choices: right-hand pinion, left-hand wheel, shifts given.
+    pinionDirection->setCurrentIndex(1);
+    wheelDirection->setCurrentIndex(2);
+    shiftsChoice->setChecked(!byCentreDistance);
+    centreDistanceChoice->setChecked(byCentreDistance);
+
+    // rb1Click and rb2Click: either button changing state changes the variant.
+    for (QRadioButton* choice : {centreDistanceChoice, shiftsChoice})
+        connect(choice, &QRadioButton::toggled, this,
+                [this] { RunHandler([this] { UpdateCalcVariant(); }); });
+    OnUserChange(pinionDirection, this, [this] { RunHandler([this] { cbN1Change(); }); });
+    OnUserChange(wheelDirection, this, [this] { RunHandler([this] { cbN2Change(); }); });
 }
 
-void TfMainForm::BuildRackPage() {
-    QWidget* page = AddPage(Notbok, "List2");
-    QWidget* gb5 =
-        AddGroup(page, "gb5", 84, 10, 380, 146, QStringLiteral(" Нормальный исходный контур "));
-    AddLabel(gb5, "Label15", 10, 24, QStringLiteral("Угол профиля"));
-    AddFormulaLabel(gb5, "Label16", 284, 24, 30, QStringLiteral("α ="));
-    eA = AddEdit(gb5, "eA", 320, 20);
-    AddLabel(gb5, "Label17", 10, 54, QStringLiteral("Коэффициент высоты головки"));
-    AddFormulaLabel(gb5, "Label18", 270, 54, 44, QStringLiteral("ha* ="));
-    eHa = AddEdit(gb5, "eHa", 320, 50);
-    AddLabel(gb5, "Label19", 10, 84, QStringLiteral("Коэффициент граничной высоты"));
-    AddFormulaLabel(gb5, "Label20", 275, 84, 39, QStringLiteral("hl* ="));
-    eHl = AddEdit(gb5, "eHl", 320, 80);
-    AddLabel(gb5, "Label21", 10, 114, QStringLiteral("Коэффициент радиального зазора"));
-    AddFormulaLabel(gb5, "Label22", 279, 114, 35, QStringLiteral("с* ="));
-    eC = AddEdit(gb5, "eC", 320, 110);
-
-    QWidget* gb4 =
-        AddGroup(page, "gb4", 84, 170, 380, 126, QStringLiteral(" Параметры модификации зуба "));
+void TfMainForm::BuildRackPage(QWidget* page) {
+    AddGroups(List2, page);
+    BuildEntries(List2, page);
+    auto* gb4 = page->findChild<QWidget*>(QStringLiteral("gb4"));
     AddLabel(gb4, "Label23", 10, 24, QStringLiteral("Линия модификации головки"));
-    cbM = AddCombo(gb4, "cbM", 225, 20, 145,
-                   {QStringLiteral("Без модификации"), QStringLiteral("Прямая"),
-                    QStringLiteral("Закругленная")});
-    L24 = AddLabel(gb4, "L24", 10, 54, QStringLiteral("Коэф. высоты модификации головки"));
-    L25 = AddFormulaLabel(gb4, "L25", 270, 54, 44, QStringLiteral("hg* ="));
-    eHg = AddEdit(gb4, "eHg", 320, 50);
-    L26 = AddLabel(gb4, "L26", 10, 84, QStringLiteral("Коэф. глубины модификации головки"));
-    L27 = AddFormulaLabel(gb4, "L27", 276, 84, 38, QStringLiteral("Δ* ="));
-    eD = AddEdit(gb4, "eD", 320, 80);
+    tipModification = AddCombo(gb4, "cbM", 225, 20, 145, Choices(entries::Modifications));
+    tipModification->setCurrentIndex(0);
+
+    const QList<QWidget*> order{EntryEdit("eA"), EntryEdit("eHa"), EntryEdit("eHl"),
+                                EntryEdit("eC"), tipModification,  EntryEdit("eHg"),
+                                EntryEdit("eD")};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    OnUserChange(tipModification, this, [this] { RunHandler([this] { cbMChange(); }); });
 }
 
-void TfMainForm::BuildSectionsPage() {
-    QWidget* page = AddPage(Notbok, "List3");
-    QWidget* box = AddGroup(page, "GroupBox1", 10, 5, 525, 295, QString());
+void TfMainForm::BuildSectionsPage(QWidget* page) {
+    AddGroups(List3, page);
+    QWidget* box = page->findChild<QWidget*>(QStringLiteral("GroupBox1"));
     struct Section {
-        QCheckBox** check;
-        const char* name;
         int y;
         int width;
         const char* caption;
     };
     const Section sections[] = {
-        {&chbP1, "chbP1", 20, 480, "- Основные геометрические параметры"},
-        {&chbP2, "chbP2", 40, 480, "- Параметры торцевого профиля"},
-        {&chbP3, "chbP3", 60, 480, "- Постоянная хорда и высота до постоянной хорды"},
-        {&chbP4, "chbP4", 80, 480, "- Длина общей нормали"},
-        {&chbP5, "chbP5", 100, 296, "- Толщина по хорде и высота до хорды"},
-        {&chbP6, "chbP6", 210, 480, "- Размер по роликам"},
-        {&chbP7, "chbP7", 230, 480, "- Размеры для контроля взаимного положения одноименных"},
-        {&chbP8, "chbP8", 270, 480,
-         "- Проверка качества зацепления по  геометрическим показателям"},
+        {20, 480, "- Основные геометрические параметры"},
+        {40, 480, "- Параметры торцевого профиля"},
+        {60, 480, "- Постоянная хорда и высота до постоянной хорды"},
+        {80, 480, "- Длина общей нормали"},
+        {100, 296, "- Толщина по хорде и высота до хорды"},
+        {210, 480, "- Размер по роликам"},
+        {230, 480, "- Размеры для контроля взаимного положения одноименных"},
+        {270, 480, "- Проверка качества зацепления по  геометрическим показателям"},
     };
-    int number = 1;
-    for (const Section& s : sections) {
+    for (std::size_t i = 0; i < std::size(sections); ++i) {
+        const Section& s = sections[i];
+        const int number = static_cast<int>(i) + 1;
         const QString labelName = QStringLiteral("Label%1").arg(31 + number);
         AddLabel(box, labelName.toLatin1().constData(), 10, s.y + 1,
                  QStringLiteral("%1.").arg(number));
-        *s.check = AddCheck(box, s.name, 30, s.y, s.width, 16, QString::fromUtf8(s.caption));
-        (*s.check)->setChecked(true);
-        ++number;
+        const QString checkName = QStringLiteral("chbP%1").arg(number);
+        sectionBoxes[i] = AddCheck(box, checkName.toLatin1().constData(), 30, s.y, s.width, 16,
+                                   QString::fromUtf8(s.caption));
+        sectionBoxes[i]->setChecked(true);
     }
     AddLabel(box, "Label3", 55, 250, QStringLiteral("профилей зубьев"));
 
@@ -274,41 +416,82 @@ void TfMainForm::BuildSectionsPage() {
     AddLabel(box, "Label9", 420, 99, QStringLiteral("Колесо"));
     AddLabel(box, "Label31", 55, 140, QStringLiteral("Диаметр:"));
     const DiameterRow rows[] = {
-        {120, "Label6", "- вершин зубьев", "Label28", "da =", "eDa1", "eDa2"},
-        {150, "Label25", "- впадин зубьев", "Label29", "df =", "eDf1", "eDf2"},
-        {180, "Label27", "- заданной окружности", "Label30", "Dy =", "eDy1", "eDy2"},
+        {120, "Label6", "- вершин зубьев", "Label28", "da ="},
+        {150, "Label25", "- впадин зубьев", "Label29", "df ="},
+        {180, "Label27", "- заданной окружности", "Label30", "Dy ="},
     };
-    QLineEdit** edits[][2] = {{&eDa1, &eDa2}, {&eDf1, &eDf2}, {&eDy1, &eDy2}};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const DiameterRow& row = rows[i];
+    for (const DiameterRow& row : rows) {
         AddLabel(box, row.headName, 130, row.y + 4, QString::fromUtf8(row.head));
         AddFormulaLabel(box, row.formulaName, 290, row.y + 4, 42, QString::fromUtf8(row.formula));
-        *edits[i][0] = AddEdit(box, row.pinion, 340, row.y, 65);
-        *edits[i][1] = AddEdit(box, row.wheel, 420, row.y, 65);
     }
-    for (QLineEdit* shown : {eDa1, eDa2, eDf1, eDf2})
-        shown->setEnabled(false);
+    const char* shownNames[2][2] = {{"eDa1", "eDa2"}, {"eDf1", "eDf2"}};
+    for (int gear = 0; gear < 2; ++gear) {
+        const int x = gear == 0 ? 340 : 420;
+        tipDiameters[gear] = AddEdit(box, shownNames[0][gear], x, rows[0].y, 65);
+        rootDiameters[gear] = AddEdit(box, shownNames[1][gear], x, rows[1].y, 65);
+        tipDiameters[gear]->setEnabled(false);
+        rootDiameters[gear]->setEnabled(false);
+    }
+    BuildEntries(List3, page);
+
+    // The range each measuring diameter must lie in, in two short lines
+    // under its edit, in the gap the design leaves beside "Размер по роликам".
+    QFont small = FormFont();
+    small.setPixelSize(10);
+    for (int gear = 0; gear < 2; ++gear) {
+        const QString name = QStringLiteral("LDyRange%1").arg(gear + 1);
+        dyRanges[gear] = AddLabel(box, name.toLatin1().constData(), 0, 0, QString());
+        dyRanges[gear]->setFont(small);
+        dyRanges[gear]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        dyRanges[gear]->setGeometry(gear == 0 ? 340 : 420, 205, 78, 25);
+    }
+
+    // The shift coefficients the calculation used: given, or found from the
+    // centre distance.
+    for (int gear = 0; gear < 2; ++gear) {
+        const int y = 17 + 30 * gear;
+        const QString label = QStringLiteral("LX%1Used").arg(gear + 1);
+        const QString edit = QStringLiteral("eX%1Used").arg(gear + 1);
+        QLabel* symbol = AddFormulaLabel(box, label.toLatin1().constData(), 378, y + 4, 35,
+                                         QStringLiteral("x%1 =").arg(gear + 1));
+        shiftsUsed[gear] = AddEdit(box, edit.toLatin1().constData(), 420, y, 65);
+        shiftsUsed[gear]->setReadOnly(true);
+        shiftsUsed[gear]->setFocusPolicy(Qt::ClickFocus);
+        const QString tip = gear == 0 ? QStringLiteral("Коэффициент смещения шестерни в расчете")
+                                      : QStringLiteral("Коэффициент смещения колеса в расчете");
+        symbol->setToolTip(tip);
+        shiftsUsed[gear]->setToolTip(tip);
+    }
+
+    connect(sectionBoxes[0], &QCheckBox::clicked, this,
+            [this] { RunHandler([this] { chbP1Click(); }); });
+    connect(sectionBoxes[4], &QCheckBox::toggled, this,
+            [this] { RunHandler([this] { chbP5Click(); }); });
 }
 
-void TfMainForm::BuildResultsPage() {
-    QWidget* page = AddPage(Notbok, "List4");
-    mmPage4 = new QPlainTextEdit(page);
-    mmPage4->setObjectName(QStringLiteral("mmPage4"));
-    mmPage4->setReadOnly(true);
-    mmPage4->setFont(ReportFont());
+void TfMainForm::BuildResultsPage(QWidget* page) {
+    // A layout of its own, so that the view can later sit in a tab widget
+    // beside other views of the results.
+    auto* area = new QVBoxLayout(page);
+    area->setObjectName(QStringLiteral("resultsArea"));
+    area->setContentsMargins(10, 10, 12, 13);
+    reportView = new QPlainTextEdit(page);
+    reportView->setObjectName(QStringLiteral("mmPage4"));
+    reportView->setReadOnly(true);
+    reportView->setFont(ReportFont());
     // Value lines fit the width; only the longest section title wraps, as
     // the text view of the design did, and no horizontal scroll bar is needed.
-    mmPage4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    mmPage4->setWordWrapMode(QTextOption::WordWrap);
-    mmPage4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mmPage4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Paint(mmPage4, QPalette::Base, palette().color(QPalette::Button));
-    mmPage4->setGeometry(10, 10, 525, 290);
+    reportView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    reportView->setWordWrapMode(QTextOption::WordWrap);
+    reportView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Paint(reportView, QPalette::Base, palette().color(QPalette::Button));
+    area->addWidget(reportView);
 
-    mmIshDat = new QPlainTextEdit(page);
-    mmIshDat->setObjectName(QStringLiteral("mmIshDat"));
-    mmIshDat->setGeometry(355, 285, 185, 24);
-    mmIshDat->hide();
+    stagingView = new QPlainTextEdit(page);
+    stagingView->setObjectName(QStringLiteral("mmIshDat"));
+    stagingView->setGeometry(355, 285, 185, 24);
+    stagingView->hide();
 }
 
 } // namespace korvel

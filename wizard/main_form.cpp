@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "calculation.h"
+#include "entries.h"
 #include "file_actions.h"
 
 #include "pictures.h"
@@ -9,8 +10,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -18,7 +21,19 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvel {
+
+namespace {
+
+// The designed client size: the smallest the window may be.
+constexpr QSize DesignedSize(547, 423);
+// The window opens tall enough for this many report lines where the screen
+// allows it.
+constexpr int OpeningReportLines = 40;
+
+} // namespace
 
 TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecimalSeparator()) {
     InitPictures();
@@ -27,102 +42,120 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
     setWindowIcon(ProgramIcon());
     setFont(FormFont());
 
+    for (const gear::entries::Entry& entry : gear::entries::Table())
+        entryControls.push_back({&entry, nullptr, {}});
+
     auto* areas = new QVBoxLayout(this);
     areas->setContentsMargins(0, 0, 0, 0);
     areas->setSpacing(0);
     areas->addWidget(BuildHeaderPanel());
-    Notbok = new QStackedWidget(this);
-    Notbok->setObjectName(QStringLiteral("Notbok"));
-    areas->addWidget(Notbok, 1);
-    BuildAboutPage();
-    BuildGearDataPage();
-    BuildRackPage();
-    BuildSectionsPage();
-    BuildResultsPage();
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("Notbok"));
+    for (int page = 0; page < PageCount; ++page) {
+        static const char* const Names[] = {"ListAbout", "List1", "List2", "List3", "List4"};
+        auto* widget = new QWidget;
+        widget->setObjectName(QString::fromLatin1(Names[page]));
+        pages->addWidget(widget);
+    }
+    areas->addWidget(pages, 1);
     areas->addWidget(BuildButtonPanel());
 
-    ConnectHandlers();
-    FormCreate();
+    ShowPage(ListAbout);
     new FileActions(this); // files, PDF and printing; owned by the form
 
-    resize(547, 423);
-    if (const QScreen* display = screen())
-        move(display->availableGeometry().center() - rect().center());
+    setMinimumSize(DesignedSize);
+    // Tall enough for the report's lines, never beyond the screen.
+    // The report's line spacing without asking the font for it, which would
+    // load it long before the report is shown: 15-pixel type, 2-pixel leading.
+    constexpr int lineHeight = 17;
+    QSize opening(DesignedSize.width() + 120,
+                  DesignedSize.height() - 290 + OpeningReportLines * lineHeight + 12);
+    if (const QScreen* display = screen()) {
+        const QRect available = display->availableGeometry();
+        // The frame takes some of the available room too.
+        const QSize room = available.size() - QSize(16, 48);
+        opening = opening.boundedTo(room).expandedTo(DesignedSize);
+        resize(opening);
+        move(available.center() - rect().center());
+    } else {
+        resize(DesignedSize);
+    }
 }
 
 TfMainForm::~TfMainForm() = default;
 
-namespace {
-
-// Connects `signal` of `sender` to the handler `slot` of the form, through the
-// general error report.
-template <typename Sender, typename Signal>
-void Handle(Sender* sender, Signal signal, TfMainForm* form, void (TfMainForm::*slot)()) {
-    QObject::connect(sender, signal, form,
-                     [form, slot] { RunHandler([form, slot] { (form->*slot)(); }); });
+void TfMainForm::BuildAllPages() {
+    for (int page = 0; page < PageCount; ++page)
+        EnsurePage(static_cast<Page>(page));
 }
 
-} // namespace
-
-void TfMainForm::ConnectHandlers() {
-    Handle(bbNext, &QPushButton::clicked, this, &TfMainForm::bbNextClick);
-    Handle(bbPrior, &QPushButton::clicked, this, &TfMainForm::bbPriorClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
-    Handle(bbWord, &QPushButton::clicked, this, &TfMainForm::bbWordClick);
-    // rb1Click and rb2Click: either button changing state changes the variant.
-    Handle(rb1, &QRadioButton::toggled, this, &TfMainForm::UpdateCalcVariant);
-    Handle(rb2, &QRadioButton::toggled, this, &TfMainForm::UpdateCalcVariant);
-    OnUserChange(cbM, this, [this] { RunHandler([this] { cbMChange(); }); });
-    OnUserChange(cbN1, this, [this] { RunHandler([this] { cbN1Change(); }); });
-    OnUserChange(cbN2, this, [this] { RunHandler([this] { cbN2Change(); }); });
-    Handle(chbP1, &QCheckBox::clicked, this, &TfMainForm::chbP1Click);
-    Handle(chbP5, &QCheckBox::toggled, this, &TfMainForm::chbP5Click);
+void TfMainForm::keyPressEvent(QKeyEvent* event) {
+    const bool inReport = reportView && reportView->hasFocus();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        if (!inReport && nextButton->isEnabled()) {
+            nextButton->click();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (event->modifiers() != Qt::NoModifier) break;
+        if (priorButton->isEnabled()) {
+            priorButton->click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
-void TfMainForm::FormCreate() {
-    ShowPage(ListAbout);
+bool TfMainForm::Applies(gear::entries::When when) const {
+    using gear::entries::When;
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::CentreDistanceGiven:
+        return byCentreDistance;
+    case When::ShiftsGiven:
+        return !byCentreDistance;
+    case When::TipModified:
+        return tipModified;
+    case When::ChordalSection:
+        return !sectionBoxes[4] || sectionBoxes[4]->isChecked();
+    }
+    return true;
+}
 
-    struct StartText {
-        QLineEdit* edit;
-        const char* text;
-    };
-    const StartText entries[] = {
-        {eZ1, "18"},  {eZ2, "60"},  {eB1, "105"}, {eB2, "100"},  {eM, "7.0"},  {eB, "16.0"},
-        {eA, "20.0"}, {eHa, "1.0"}, {eHl, "2.0"}, {eC, "0.25"},  {eHg, "0.0"}, {eD, "0.0"},
-        {eAw, "0.0"}, {eX1, "0.0"}, {eX2, "0.0"}, {eDy1, "0.0"}, {eDy2, "0.0"}};
-    for (const StartText& entry : entries)
-        entry.edit->setText(RegionalText(entry.text));
-
-    cbN1->setCurrentIndex(1);
-    cbN2->setCurrentIndex(2);
-    cbM->setCurrentIndex(0);
-    cbMChange();
-    rb2->setChecked(true);
-    UpdateCalcVariant();
-    chbP5Click();
+void TfMainForm::UpdateEnabling() {
+    for (const EntryControls& controls : entryControls) {
+        if (!controls.edit) continue;
+        const bool on = Applies(controls.entry->when);
+        controls.edit->setEnabled(on);
+        for (QWidget* label : controls.labels)
+            label->setEnabled(on);
+    }
 }
 
 void TfMainForm::UpdateCalcVariant() {
-    CalcByCentreDistance = rb1->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(eAw), static_cast<QWidget*>(L28)})
-        w->setEnabled(CalcByCentreDistance);
-    for (QWidget* w : std::initializer_list<QWidget*>{eX1, eX2, L29, L30, L31, L32})
-        w->setEnabled(!CalcByCentreDistance);
+    if (!centreDistanceChoice) return;
+    byCentreDistance = centreDistanceChoice->isChecked();
+    UpdateEnabling();
 }
 
 void TfMainForm::cbMChange() {
+    if (!tipModification) return;
     // Any text that is not the first item, typed or chosen, is a modification.
-    TipModificationOn = cbM->currentIndex() != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{eHg, eD, L24, L25, L26, L27})
-        w->setEnabled(TipModificationOn);
+    tipModified = tipModification->currentIndex() != 0;
+    UpdateEnabling();
 }
 
-void TfMainForm::chbP1Click() { chbP1->setChecked(true); }
+void TfMainForm::chbP1Click() { sectionBoxes[0]->setChecked(true); }
 
-void TfMainForm::chbP5Click() {
-    eDy1->setEnabled(chbP5->isChecked());
-    eDy2->setEnabled(chbP5->isChecked());
-}
+void TfMainForm::chbP5Click() { UpdateEnabling(); }
 
 namespace {
 
@@ -138,8 +171,26 @@ void CoupleDirection(const QComboBox* changed, QComboBox* other) {
 
 } // namespace
 
-void TfMainForm::cbN1Change() { CoupleDirection(cbN1, cbN2); }
+void TfMainForm::cbN1Change() { CoupleDirection(pinionDirection, wheelDirection); }
 
-void TfMainForm::cbN2Change() { CoupleDirection(cbN2, cbN1); }
+void TfMainForm::cbN2Change() { CoupleDirection(wheelDirection, pinionDirection); }
+
+const TfMainForm::EntryControls* TfMainForm::Controls(std::string_view name) const {
+    const auto found = std::find_if(entryControls.begin(), entryControls.end(),
+                                    [&](const EntryControls& c) { return c.entry->name == name; });
+    return found == entryControls.end() ? nullptr : &*found;
+}
+
+QLineEdit* TfMainForm::EntryEdit(std::string_view name) const {
+    const EntryControls* controls = Controls(name);
+    return controls ? controls->edit : nullptr;
+}
+
+std::string TfMainForm::EntryText(std::string_view name) const {
+    if (const QLineEdit* edit = EntryEdit(name)) return edit->text().toStdString();
+    const gear::entries::Entry* entry = gear::entries::Find(name);
+    return entry ? RegionalText(std::string(entry->startText).c_str()).toStdString()
+                 : std::string();
+}
 
 } // namespace korvel

@@ -1,5 +1,7 @@
 // The main window: a wizard of five pages between a header panel that names
-// the stage and a bottom panel with the navigation buttons.
+// the stage and a bottom panel with the navigation buttons. The text entries
+// of the pages, their start texts, readers and enabling come from the table
+// of entries (engine/entries.h); each page is built when it is first shown.
 #pragma once
 
 #include "automation.h"
@@ -7,7 +9,11 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -20,21 +26,26 @@ class QStackedWidget;
 
 namespace gear {
 struct Calculation;
-}
+namespace entries {
+struct Entry;
+enum class When;
+} // namespace entries
+} // namespace gear
 
 namespace korvel {
 
 class TfMainForm : public QWidget {
     Q_OBJECT
 public:
-    // The pages of `Notbok`, in the order of the wizard.
+    // The pages of `pages` ("Notbok"), in the order of the wizard.
     enum Page { ListAbout, List1, List2, List3, List4 };
+    static constexpr int PageCount = List4 + 1;
 
     explicit TfMainForm(QWidget* parent = nullptr);
     ~TfMainForm() override;
 
-    bool IsCalcByCentreDistance() const { return CalcByCentreDistance; }
-    bool IsTipModificationOn() const { return TipModificationOn; }
+    bool IsCalcByCentreDistance() const { return byCentreDistance; }
+    bool IsTipModificationOn() const { return tipModified; }
     // The record as the page readers last filled it.
     const gear::TGearInput& GearInput() const { return input; }
     // The automation server "MS Word" speaks to: the platform's own unless
@@ -42,6 +53,10 @@ public:
     void SetWordServer(std::unique_ptr<automation::Server> server) {
         wordServer = std::move(server);
     }
+    // Builds every page not yet shown, so that all controls can be found by
+    // their object names (tests, tools). Pages are otherwise built when first
+    // shown.
+    void BuildAllPages();
 
 public slots:
     void bbNextClick();
@@ -54,67 +69,86 @@ public slots:
     void cbN1Change();
     void cbN2Change();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
-    void FormCreate();
+    // The controls of one text entry of the table.
+    struct EntryControls {
+        const gear::entries::Entry* entry = nullptr;
+        QLineEdit* edit = nullptr;
+        // Its own caption, formula and unit labels, enabled with the edit.
+        std::vector<QWidget*> labels;
+    };
+
     QWidget* BuildHeaderPanel();
     QWidget* BuildButtonPanel();
-    void BuildAboutPage();
-    void BuildGearDataPage();
-    void BuildRackPage();
-    void BuildSectionsPage();
-    void BuildResultsPage();
-    void ConnectHandlers();
+    void EnsurePage(Page page);
+    void BuildAboutPage(QWidget* content);
+    void BuildGearDataPage(QWidget* content);
+    void BuildRackPage(QWidget* content);
+    void BuildSectionsPage(QWidget* content);
+    void BuildResultsPage(QWidget* page);
+    // Places the entries of the table typed on `page` into their groups.
+    void BuildEntries(Page page, QWidget* content);
+    void UpdateEnabling();
+    bool Applies(gear::entries::When when) const;
 
     void ShowPage(Page page);
-    bool ReadPage1();
-    bool ReadPage2();
+    // Reads every entry of `page` that takes part; true when one failed.
+    bool ReadPage(Page page);
     bool CheckDy();
     bool LeaveRackPage();
     bool LeaveSectionsPage();
-    // Focuses `edit`, converts its text into `field`; true when it failed.
-    bool ReadField(QLineEdit* edit, double& field);
-    // Converts the text of `edit` into `field`. A text that is no number
-    // shows the message and focuses the edit; true when it failed.
-    bool Convert(QLineEdit* edit, double& field);
-    // Checks the measuring diameter of one gear against its tip and root
-    // diameters; true when it failed.
-    bool CheckOneDy(QLineEdit* da, QLineEdit* df, QLineEdit* dy);
+    // Focuses the entry's edit with its text selected, reads and checks it
+    // into `value`; a failure shows its message, true then.
+    bool ReadEntry(const EntryControls& controls, double& value);
+    // Checks the measuring diameter of one gear (1 or 2) against its tip and
+    // root diameters; true when it failed.
+    bool CheckOneDy(int gear);
+    // Sets the measuring diameters and their ranges for the pair just
+    // calculated.
+    void OfferMeasuringDiameters(const std::array<double, 2>& reference);
+
+    const EntryControls* Controls(std::string_view name) const;
+    QLineEdit* EntryEdit(std::string_view name) const;
+    // The entry's text as the program keeps it: the edit's text once its page
+    // is built, the start text before.
+    std::string EntryText(std::string_view name) const;
 
     gear::TGearInput input;
     // The calculation the results page shows; empty until the first report.
     std::unique_ptr<gear::Calculation> calculation;
     // The regional decimal separator of every number text of this window.
     char separator = '.';
-    bool CalcByCentreDistance = false;
-    bool TipModificationOn = false;
+    bool byCentreDistance = false;
+    bool tipModified = false;
 
-    QLabel* LShapka = nullptr;
-    QLabel* LMode = nullptr;
-    QStackedWidget* Notbok = nullptr;
-    QPushButton* bbPrior = nullptr;
-    QPushButton* bbNext = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QPushButton* bbWord = nullptr;
+    QLabel* stageTitle = nullptr; // LShapka
+    QLabel* stageMode = nullptr;  // LMode
+    QStackedWidget* pages = nullptr;
+    std::array<bool, PageCount> pageBuilt{};
+    QPushButton* priorButton = nullptr;
+    QPushButton* nextButton = nullptr;
+    QPushButton* exitButton = nullptr;
+    QPushButton* wordButton = nullptr;
 
-    QLineEdit *eZ1 = nullptr, *eZ2 = nullptr, *eB1 = nullptr, *eB2 = nullptr;
-    QComboBox *cbN1 = nullptr, *cbN2 = nullptr;
-    QLineEdit *eM = nullptr, *eB = nullptr;
-    QRadioButton *rb1 = nullptr, *rb2 = nullptr;
-    QLabel *L28 = nullptr, *L29 = nullptr, *L30 = nullptr, *L31 = nullptr, *L32 = nullptr;
-    QLineEdit *eAw = nullptr, *eX1 = nullptr, *eX2 = nullptr;
+    std::vector<EntryControls> entryControls; // in the order of the table
 
-    QLineEdit *eA = nullptr, *eHa = nullptr, *eHl = nullptr, *eC = nullptr;
-    QComboBox* cbM = nullptr;
-    QLabel *L24 = nullptr, *L25 = nullptr, *L26 = nullptr, *L27 = nullptr;
-    QLineEdit *eHg = nullptr, *eD = nullptr;
+    QComboBox* pinionDirection = nullptr;         // cbN1
+    QComboBox* wheelDirection = nullptr;          // cbN2
+    QRadioButton* centreDistanceChoice = nullptr; // rb1
+    QRadioButton* shiftsChoice = nullptr;         // rb2
+    QComboBox* tipModification = nullptr;         // cbM
 
-    QCheckBox *chbP1 = nullptr, *chbP2 = nullptr, *chbP3 = nullptr, *chbP4 = nullptr;
-    QCheckBox *chbP5 = nullptr, *chbP6 = nullptr, *chbP7 = nullptr, *chbP8 = nullptr;
-    QLineEdit *eDa1 = nullptr, *eDa2 = nullptr, *eDf1 = nullptr, *eDf2 = nullptr;
-    QLineEdit *eDy1 = nullptr, *eDy2 = nullptr;
+    std::array<QCheckBox*, 8> sectionBoxes{};  // chbP1 .. chbP8
+    std::array<QLineEdit*, 2> tipDiameters{};  // eDa1, eDa2
+    std::array<QLineEdit*, 2> rootDiameters{}; // eDf1, eDf2
+    std::array<QLabel*, 2> dyRanges{};         // LDyRange1, LDyRange2
+    std::array<QLineEdit*, 2> shiftsUsed{};    // eX1Used, eX2Used
 
-    QPlainTextEdit* mmPage4 = nullptr;
-    QPlainTextEdit* mmIshDat = nullptr;
+    QPlainTextEdit* reportView = nullptr;  // mmPage4
+    QPlainTextEdit* stagingView = nullptr; // mmIshDat
 
     // Created at the first export and kept with the window.
     std::unique_ptr<automation::Server> wordServer;

@@ -27,6 +27,10 @@ void ShowEntryError(QWidget* parent, const char* storedText) {
     ShowErrorBox(parent, QStringLiteral("Ошибка"), QString::fromUtf8(storedText));
 }
 
+void ShowEntryError(QWidget* parent, const QString& storedText) {
+    ShowErrorBox(parent, QStringLiteral("Ошибка"), storedText);
+}
+
 void ShowGeneralError(const QString& message) {
     ShowErrorBox(QApplication::activeWindow(), QApplication::applicationName(), message);
 }

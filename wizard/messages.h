@@ -22,6 +22,7 @@ inline constexpr const char* StoredTextProperty = "storedText";
 
 // A modal box of the error kind with one OK button over `parent`.
 void ShowEntryError(QWidget* parent, const char* storedText);
+void ShowEntryError(QWidget* parent, const QString& storedText);
 
 // The general error report for an error that no handler caught.
 void ShowGeneralError(const QString& message);

@@ -2,7 +2,9 @@
 // pages.
 #include "basic_geometry.h"
 #include "calculation.h"
+#include "entries.h"
 #include "faults.h"
+#include "gear_data.h"
 #include "main_form.h"
 #include "messages.h"
 #include "number_text.h"
@@ -42,6 +44,8 @@ constexpr PageState PageStates[] = {
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+QString Stored(const std::string& text) { return QString::fromStdString(text); }
+
 } // namespace
 
 void TfMainForm::bbNextClick() {
@@ -49,58 +53,88 @@ void TfMainForm::bbNextClick() {
     using LeaveStep = bool (TfMainForm::*)();
     static constexpr LeaveStep Leave[] = {
         nullptr,                        // ListAbout
-        &TfMainForm::ReadPage1,         // List1
+        nullptr,                        // List1: its reader, below
         &TfMainForm::LeaveRackPage,     // List2
         &TfMainForm::LeaveSectionsPage, // List3
     };
-    const int page = Notbok->currentIndex();
+    const int page = pages->currentIndex();
     if (page < ListAbout || page >= List4) return;
+    if (page == List1 && ReadPage(List1)) return;
     const LeaveStep leave = Leave[page];
     if (leave && (this->*leave)()) return;
     ShowPage(static_cast<Page>(page + 1));
 }
 
 void TfMainForm::bbPriorClick() {
-    const int page = Notbok->currentIndex();
+    const int page = pages->currentIndex();
     if (page <= ListAbout || page > List4) return;
     ShowPage(static_cast<Page>(page - 1));
 }
 
 void TfMainForm::ShowPage(Page page) {
+    EnsurePage(page);
     const PageState& state = PageStates[page];
-    Notbok->setCurrentIndex(page);
-    LShapka->setText(QString::fromUtf8(state.shapka));
-    LMode->setText(QString::fromUtf8(state.mode));
-    bbPrior->setEnabled(state.priorEnabled);
-    bbNext->setEnabled(state.nextEnabled);
-    bbWord->setVisible(state.wordShown);
+    pages->setCurrentIndex(page);
+    stageTitle->setText(QString::fromUtf8(state.shapka));
+    stageMode->setText(QString::fromUtf8(state.mode));
+    priorButton->setEnabled(state.priorEnabled);
+    nextButton->setEnabled(state.nextEnabled);
+    wordButton->setVisible(state.wordShown);
 }
 
 // Each calculation runs before the page changes: a fault leaves the wizard
 // where it was, and no report is ever built from a half-computed store.
 bool TfMainForm::LeaveRackPage() {
-    if (ReadPage2()) return true;
+    if (ReadPage(List2)) return true;
     const gear::StoreCalculation basic = gear::CalculateBasicGeometry(input);
     if (!basic.Ok()) {
         ShowGeneralError(QString::fromStdString(basic.fault->message));
         return true;
     }
+    // A pair whose teeth cannot be cut is refused here, before any diameter
+    // of it is shown.
+    if (const auto refused = gear::entries::PairCannotBeMade(basic.store, separator)) {
+        ShowEntryError(this, Stored(*refused));
+        return true;
+    }
+    EnsurePage(List3);
     const auto diameters = gear::FormatTipRootDiameters(basic.store, separator);
-    QLineEdit* shown[] = {eDa1, eDa2, eDf1, eDf2};
+    QLineEdit* shown[] = {tipDiameters[0], tipDiameters[1], rootDiameters[0], rootDiameters[1]};
     for (std::size_t i = 0; i < diameters.size(); ++i)
         shown[i]->setText(QString::fromStdString(diameters[i]));
+    const double used[] = {basic.store.X1, basic.store.X2};
+    for (int gear = 0; gear < 2; ++gear)
+        shiftsUsed[gear]->setText(
+            QString::fromStdString(gear::FormatFixed(used[gear], 6, 3, separator)).trimmed());
+    OfferMeasuringDiameters({basic.store.D1, basic.store.D2});
     return false;
+}
+
+void TfMainForm::OfferMeasuringDiameters(const std::array<double, 2>& reference) {
+    for (int gear = 0; gear < 2; ++gear) {
+        QLineEdit* dy = EntryEdit(gear == 0 ? "eDy1" : "eDy2");
+        const std::string da = Text(tipDiameters[gear]), df = Text(rootDiameters[gear]);
+        const double tip = gear::TextToNumber(da, separator);
+        const double root = gear::TextToNumber(df, separator);
+        dy->setText(QString::fromStdString(
+            gear::entries::MeasuringDiameterText(Text(dy), reference[gear], tip, root, separator)));
+        const QString from = QString::fromStdString(df), to = QString::fromStdString(da);
+        dyRanges[gear]->setText(QStringLiteral("от %1\nдо %2 мм").arg(from, to));
+        const QString range = QStringLiteral("Dy: от %1 до %2 мм").arg(from, to);
+        dyRanges[gear]->setToolTip(range);
+        EntryEdit(gear == 0 ? "eDy1" : "eDy2")->setToolTip(range);
+    }
 }
 
 bool TfMainForm::LeaveSectionsPage() {
     if (CheckDy()) return true;
     // CheckDy has read both texts, or they are the program's own tip diameters.
-    const gear::MeasuringDiameters dy{gear::TextToNumber(Text(eDy1), separator),
-                                      gear::TextToNumber(Text(eDy2), separator)};
+    const gear::MeasuringDiameters dy{gear::TextToNumber(EntryText("eDy1"), separator),
+                                      gear::TextToNumber(EntryText("eDy2"), separator)};
     gear::ReportSections sections;
-    const QCheckBox* switches[] = {chbP2, chbP3, chbP4, chbP5, chbP6, chbP7, chbP8};
     for (int section = 2; section <= 8; ++section)
-        sections.ticked[static_cast<std::size_t>(section)] = switches[section - 2]->isChecked();
+        sections.ticked[static_cast<std::size_t>(section)] =
+            sectionBoxes[static_cast<std::size_t>(section - 1)]->isChecked();
     auto computed =
         std::make_unique<gear::Calculation>(gear::Calculate(input, dy, sections, separator));
     if (!computed->Ok()) {
@@ -108,81 +142,70 @@ bool TfMainForm::LeaveSectionsPage() {
         return true;
     }
     calculation = std::move(computed);
-    ResultsView view(mmPage4);
+    EnsurePage(List4);
+    ResultsView view(reportView);
     view.RemoveAllLines();
     for (const std::string& line : calculation->report)
         view.AppendLine(line);
-    mmPage4->moveCursor(QTextCursor::Start);
+    reportView->moveCursor(QTextCursor::Start);
     return false;
 }
 
-bool TfMainForm::ReadField(QLineEdit* edit, double& field) {
+bool TfMainForm::ReadEntry(const EntryControls& controls, double& value) {
+    QLineEdit* edit = controls.edit;
     // Focused with its text selected: the highlight the message speaks of.
     edit->setFocus();
     edit->selectAll();
-    return Convert(edit, field);
+    const auto message = gear::entries::Read(*controls.entry, Text(edit), separator, value);
+    if (!message) return false;
+    ShowEntryError(this, Stored(*message));
+    edit->setFocus();
+    edit->selectAll();
+    return true;
 }
 
-bool TfMainForm::Convert(QLineEdit* edit, double& field) {
-    try {
-        field = gear::TextToNumber(Text(edit), separator);
-        return false;
-    } catch (const gear::ConversionError&) {
-        ShowEntryError(this, ConversionMessage);
-        edit->setFocus();
-        edit->selectAll();
-        return true;
+bool TfMainForm::ReadPage(Page page) {
+    const gear::entries::Page tablePage =
+        page == List1 ? gear::entries::Page::GearData : gear::entries::Page::Rack;
+    // The variant not chosen and a modification not chosen carry zeros.
+    for (const EntryControls& controls : entryControls) {
+        const gear::entries::Entry& entry = *controls.entry;
+        if (entry.page == tablePage && entry.member && !Applies(entry.when))
+            input.*entry.member = 0.0;
     }
-}
-
-bool TfMainForm::ReadPage1() {
-    if (ReadField(eZ1, input.Z1) || ReadField(eZ2, input.Z2) || ReadField(eM, input.M) ||
-        ReadField(eB, input.Beta))
-        return true;
-    if (CalcByCentreDistance) {
-        if (ReadField(eAw, input.Aw)) return true;
-        input.X1 = 0.0;
-        input.X2 = 0.0;
-    } else {
-        input.Aw = 0.0;
-        if (ReadField(eX1, input.X1) || ReadField(eX2, input.X2)) return true;
+    for (const EntryControls& controls : entryControls) {
+        const gear::entries::Entry& entry = *controls.entry;
+        if (entry.page != tablePage || !entry.member || !Applies(entry.when)) continue;
+        if (ReadEntry(controls, input.*entry.member)) return true;
     }
-    return ReadField(eB1, input.B1) || ReadField(eB2, input.B2);
-}
-
-bool TfMainForm::ReadPage2() {
-    if (ReadField(eA, input.Alpha) || ReadField(eHa, input.HaStar) ||
-        ReadField(eHl, input.HlStar) || ReadField(eC, input.CStar))
-        return true;
-    if (!TipModificationOn) {
-        input.HgStar = 0.0;
-        input.DeltaStar = 0.0;
-        return false;
-    }
-    return ReadField(eHg, input.HgStar) || ReadField(eD, input.DeltaStar);
+    return false;
 }
 
 bool TfMainForm::CheckDy() {
-    if (!chbP5->isChecked()) {
+    if (!sectionBoxes[4]->isChecked()) {
         // No chordal thickness wanted: measure at the tip circles.
-        eDy1->setText(eDa1->text());
-        eDy2->setText(eDa2->text());
+        EntryEdit("eDy1")->setText(tipDiameters[0]->text());
+        EntryEdit("eDy2")->setText(tipDiameters[1]->text());
         return false;
     }
-    return CheckOneDy(eDa1, eDf1, eDy1) || CheckOneDy(eDa2, eDf2, eDy2);
+    return CheckOneDy(1) || CheckOneDy(2);
 }
 
-bool TfMainForm::CheckOneDy(QLineEdit* da, QLineEdit* df, QLineEdit* dy) {
+bool TfMainForm::CheckOneDy(int gear) {
+    const EntryControls* controls = Controls(gear == 1 ? "eDy1" : "eDy2");
+    const std::size_t index = static_cast<std::size_t>(gear - 1);
     // The bounds are the diameters as shown, rounded to three decimals. Their
     // texts come from the program, so a failure there is not the user's.
-    const double tip = gear::TextToNumber(Text(da), separator);
-    const double root = gear::TextToNumber(Text(df), separator);
+    const std::string da = Text(tipDiameters[index]), df = Text(rootDiameters[index]);
+    const double tip = gear::TextToNumber(da, separator);
+    const double root = gear::TextToNumber(df, separator);
     double measure = 0.0;
-    if (Convert(dy, measure)) return true;
+    if (ReadEntry(*controls, measure)) return true;
     if (measure <= tip && measure >= root) return false;
-    ShowEntryError(this, DyRangeMessage);
-    dy->setText(RegionalText("0.0"));
-    dy->setFocus();
+    // What was typed stays, to be corrected.
+    ShowEntryError(this, Stored(gear::entries::MeasuringRangeMessage(gear, da, df)));
+    controls->edit->setFocus();
+    controls->edit->selectAll();
     return true;
 }
 

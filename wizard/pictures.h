@@ -1,4 +1,5 @@
-// The window's pictures, drawn as SVG and compiled into the library.
+// The window's pictures, drawn as SVG, rendered to PNG and compiled into the
+// library.
 #pragma once
 
 #include <QIcon>
@@ -10,7 +11,7 @@ namespace korvel {
 // by the linker. Safe to call more than once.
 void InitPictures();
 
-QPixmap LogoPicture(); // 165 x 110: gold gear wheel behind the maker's name
+QIcon LogoIcon();      // 165 x 110: gold gear wheel behind the maker's name
 QIcon HandLeftIcon();  // "Назад"
 QIcon HandRightIcon(); // "Вперед"
 QIcon ExitIcon();      // "Выход"

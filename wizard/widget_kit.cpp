@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +32,39 @@ void PlaceButton(QWidget* button, int x, int y, int width, int height) {
 
 } // namespace
 
+namespace {
+
+// The first of `families` that is installed, looked up once per list: a
+// family that is not installed would have the toolkit search for a stand-in
+// each time a size or style of it is first drawn.
+QStringList Installed(const QStringList& families) {
+    for (const QString& family : families)
+        if (QFontDatabase::hasFamily(family)) return {family};
+    return families;
+}
+
+} // namespace
+
 QFont FormFont() {
+    static const QStringList families =
+        Installed({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(13);
+    return font;
+}
+
+QFont NameFont() {
+    static const QStringList families =
+        Installed({QStringLiteral("Vineta BT"), QStringLiteral("Liberation Serif"),
+                   QStringLiteral("DejaVu Serif")});
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(48);
+    font.setItalic(true);
     return font;
 }
 
@@ -45,9 +74,11 @@ QFont Bold(QFont font) {
 }
 
 QFont VersionFont() {
+    static const QStringList families =
+        Installed({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                   QStringLiteral("DejaVu Serif")});
     QFont font;
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                      QStringLiteral("DejaVu Serif")});
+    font.setFamilies(families);
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(16);
     font.setBold(true);
@@ -56,9 +87,11 @@ QFont VersionFont() {
 }
 
 QFont ReportFont() {
+    static const QStringList families =
+        Installed({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                   QStringLiteral("DejaVu Sans Mono")});
     QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("DejaVu Sans Mono")});
+    font.setFamilies(families);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(15);
@@ -143,5 +176,42 @@ QRadioButton* AddRadio(QWidget* parent, const char* name, int x, int y, int widt
     PlaceButton(radio, x, y, width, height);
     return radio;
 }
+
+} // namespace korvel
+
+namespace korvel {
+
+namespace {
+
+class RightAnchor : public QObject {
+public:
+    RightAnchor(QWidget* child, Anchor how)
+        : QObject(child), child_(child), how_(how),
+          margin_(child->parentWidget()->width() - child->geometry().right()) {
+        child->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == child_->parentWidget()) {
+            const int right = child_->parentWidget()->width() - margin_;
+            QRect place = child_->geometry();
+            if (how_ == Anchor::Stretch)
+                place.setRight(right);
+            else
+                place.moveRight(right);
+            child_->setGeometry(place);
+        }
+        return false;
+    }
+
+private:
+    QWidget* child_;
+    Anchor how_;
+    int margin_;
+};
+
+} // namespace
+
+void AnchorRight(QWidget* child, Anchor how) { new RightAnchor(child, how); }
 
 } // namespace korvel

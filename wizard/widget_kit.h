@@ -23,6 +23,8 @@ namespace korvel {
 // sans-serif face where that one does not exist.
 QFont FormFont();
 QFont Bold(QFont font);
+// A 48-pixel italic serif of the program's name: "Vineta BT" or a stand-in.
+QFont NameFont();
 // 16-pixel "Times New Roman", bold italic, or its metric twin.
 QFont VersionFont();
 // 15-pixel "Courier New" or another fixed-pitch face: the report's columns
@@ -54,5 +56,15 @@ QCheckBox* AddCheck(QWidget* parent, const char* name, int x, int y, int width, 
                     const QString& text);
 QRadioButton* AddRadio(QWidget* parent, const char* name, int x, int y, int width, int height,
                        const QString& text);
+
+} // namespace korvel
+
+namespace korvel {
+
+// Keeps `child` the same distance from the right edge of its parent as now
+// when the parent grows or shrinks: stretched (its left edge stays) or moved
+// (its width stays).
+enum class Anchor { Stretch, Right };
+void AnchorRight(QWidget* child, Anchor how);
 
 } // namespace korvel

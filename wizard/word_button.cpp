@@ -1,19 +1,24 @@
 // The "MS Word" button: hands the header block and the report to the word
 // processor.
+#include "entries.h"
 #include "export_qt.h"
 #include "main_form.h"
 #include "messages.h"
+#include "widget_kit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace korvel {
 namespace {
 
-std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
-std::string TextOf(const QComboBox* box) { return box->currentText().toStdString(); }
+std::string TextOf(const QComboBox* box) {
+    return box ? box->currentText().toStdString() : std::string();
+}
 
 // Warning boxes over the window, keeping the stored text as the entry
 // error boxes do.
@@ -34,33 +39,48 @@ private:
 
 } // namespace
 
+namespace {
+
+// The export's field for each entry of the table it echoes.
+struct Echo {
+    std::string_view entry;
+    std::string gear::EntryTexts::*text;
+};
+
+constexpr Echo Echoes[] = {
+    {"eZ1", &gear::EntryTexts::eZ1}, {"eZ2", &gear::EntryTexts::eZ2},
+    {"eM", &gear::EntryTexts::eM},   {"eB", &gear::EntryTexts::eB},
+    {"eAw", &gear::EntryTexts::eAw}, {"eX1", &gear::EntryTexts::eX1},
+    {"eX2", &gear::EntryTexts::eX2}, {"eB1", &gear::EntryTexts::eB1},
+    {"eB2", &gear::EntryTexts::eB2}, {"eA", &gear::EntryTexts::eA},
+    {"eHa", &gear::EntryTexts::eHa}, {"eHl", &gear::EntryTexts::eHl},
+    {"eC", &gear::EntryTexts::eC},   {"eHg", &gear::EntryTexts::eHg},
+    {"eD", &gear::EntryTexts::eD},
+};
+
+} // namespace
+
 void TfMainForm::bbWordClick() {
     gear::EntryTexts entries;
-    entries.eZ1 = TextOf(eZ1);
-    entries.eZ2 = TextOf(eZ2);
-    entries.eB1 = TextOf(eB1);
-    entries.eB2 = TextOf(eB2);
-    entries.cbN1 = TextOf(cbN1);
-    entries.cbN2 = TextOf(cbN2);
-    entries.eM = TextOf(eM);
-    entries.eB = TextOf(eB);
-    entries.rb1 = rb1->isChecked();
-    entries.eAw = TextOf(eAw);
-    entries.eX1 = TextOf(eX1);
-    entries.eX2 = TextOf(eX2);
-    entries.eA = TextOf(eA);
-    entries.eHa = TextOf(eHa);
-    entries.eHl = TextOf(eHl);
-    entries.eC = TextOf(eC);
-    entries.cbM = TextOf(cbM);
-    entries.eHg = TextOf(eHg);
-    entries.eD = TextOf(eD);
+    // Every entry of the table that goes into the calculation's input is
+    // echoed as typed; the measuring diameters are not part of the header.
+    for (const gear::entries::Entry& entry : gear::entries::Table()) {
+        if (!entry.member) continue;
+        const auto* echo = std::find_if(std::begin(Echoes), std::end(Echoes),
+                                        [&](const Echo& e) { return e.entry == entry.name; });
+        if (echo == std::end(Echoes)) continue;
+        entries.*(echo->text) = EntryText(entry.name);
+    }
+    entries.cbN1 = TextOf(pinionDirection);
+    entries.cbN2 = TextOf(wheelDirection);
+    entries.rb1 = byCentreDistance;
+    entries.cbM = TextOf(tipModification);
 
     if (!wordServer) wordServer = gear::MakeWordServer();
-    gear::PlainTextControl staging(*mmIshDat);
+    gear::PlainTextControl staging(*stagingView);
     gear::SystemClipboard clipboard;
     WarningBoxes messages(this);
-    gear::ExportToWord(entries, staging, gear::PlainTextControl(*mmPage4).Text(), clipboard,
+    gear::ExportToWord(entries, staging, gear::PlainTextControl(*reportView).Text(), clipboard,
                        *wordServer, messages);
 }
 

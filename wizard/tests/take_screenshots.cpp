@@ -1,5 +1,5 @@
 // Walks the wizard with its start values and saves a picture of each page:
-//   xvfb-run -a -s "-screen 0 800x600x24" wizard_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" wizard_screenshots docs/screenshots
 // Under a real X server (Xvfb) the pictures show the window as the user sees
 // it, fonts and all.
 #include "main_form.h"
@@ -32,19 +32,16 @@ int main(int argc, char** argv) {
     korvel::TfMainForm window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
+    // The pages at the designed size, the smallest the window may be.
+    window.resize(window.minimumSize());
     auto* next = window.findChild<QPushButton*>(QStringLiteral("bbNext"));
     const char* pages[] = {"1-information", "2-gear-data", "3-rack-profile", "4-sections"};
     for (const char* page : pages) {
         if (page != pages[0]) QTest::mouseClick(next, Qt::LeftButton);
         Save(window, folder, QString::fromLatin1(page));
     }
-    // The sections page asks for a measuring diameter within the tooth
-    // height; the tip diameters qualify.
-    for (const char* gear : {"1", "2"}) {
-        auto* dy = window.findChild<QLineEdit*>(QStringLiteral("eDy") + QLatin1String(gear));
-        auto* da = window.findChild<QLineEdit*>(QStringLiteral("eDa") + QLatin1String(gear));
-        dy->setText(da->text());
-    }
+    // The measuring diameters start at the reference diameters: four presses
+    // of "Вперед" reach the report.
     QTest::mouseClick(next, Qt::LeftButton);
     Save(window, folder, QStringLiteral("5-results"));
     // The end of the report: the meshing checks with their verdicts.
@@ -52,5 +49,14 @@ int main(int argc, char** argv) {
     const QTextCursor checks = view->document()->find(QStringLiteral("Проверка качества"));
     view->verticalScrollBar()->setValue(checks.blockNumber() - 1);
     Save(window, folder, QStringLiteral("6-results-checks"));
+    // The window enlarged to the whole of a 1280 x 1024 screen: the report
+    // takes the room, the buttons keep to their corners.
+    window.move(0, 0);
+    window.resize(1280, 1024);
+    view->verticalScrollBar()->setValue(0);
+    Save(window, folder, QStringLiteral("8-results-large"));
+    auto* prior = window.findChild<QPushButton*>(QStringLiteral("bbPrior"));
+    QTest::mouseClick(prior, Qt::LeftButton);
+    Save(window, folder, QStringLiteral("9-sections-large"));
     return 0;
 }

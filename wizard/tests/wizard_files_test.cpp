@@ -133,19 +133,22 @@ void FilesTest::goldenCase() {
         QCOMPARE(Text("mmPage4").split(QLatin1Char('\n')), expected);
         return;
     }
+    if (name == QLatin1String("fault_dy_outside")) {
+        // The window offers a measuring diameter within the range in place
+        // of one outside it as the sections page opens; only a file read
+        // without the window keeps the typed one and refuses it.
+        QCOMPARE(Page(), int(TfMainForm::List4));
+        const double dy = Text("eDy1").replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        QVERIFY(dy >= Text("eDf1").replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        QVERIFY(dy <= Text("eDa1").replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        return;
+    }
     // The message without the line naming the entry: the window names it by
     // its focus.
     QStringList message = expected;
     if (message.first().startsWith(QStringLiteral("Поле "))) message.removeFirst();
-    // The window reads the ranges and the pair by the table of entries only
-    // on the window's own branch; until then these show another message.
-    static const QStringList notYetInWindow = {
-        QStringLiteral("fault_module_zero"), QStringLiteral("fault_helix_negative"),
-        QStringLiteral("fault_pair_cannot_be_made"), QStringLiteral("fault_dy_outside")};
     QVERIFY(Page() < TfMainForm::List4);
     QCOMPARE(Boxes().size(), 1);
-    if (notYetInWindow.contains(name))
-        QEXPECT_FAIL("", "the window checks this when it reads by the table of entries", Abort);
     QCOMPARE(Boxes().first().stored, message.join(QLatin1Char('\r')));
 }
 

@@ -42,7 +42,13 @@ QString WizardFixture::Text(const char* name) const {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
     if (auto* box = qobject_cast<QComboBox*>(widget)) return box->currentText();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QString caption = button->text();
+        caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        caption.remove(QLatin1Char('&'));
+        caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return caption;
+    }
     if (auto* view = qobject_cast<QPlainTextEdit*>(widget)) return view->toPlainText();
     qFatal("%s has no text", name);
 }

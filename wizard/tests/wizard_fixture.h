@@ -51,12 +51,19 @@ protected:
     void StartWindow();
     void StopWindow();
 
+    // A control by its object name. Pages are built when first shown; a
+    // control of a page not shown yet has all pages built first.
     template <class W> W* Find(const char* name) const {
         W* widget = form->findChild<W*>(QString::fromLatin1(name));
+        if (!widget) {
+            form->BuildAllPages();
+            widget = form->findChild<W*>(QString::fromLatin1(name));
+        }
         if (!widget) qFatal("no control named %s", name);
         return widget;
     }
     QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
+    // The text of a control; a button's caption without its mnemonic mark.
     QString Text(const char* name) const;
     int Page() const { return Find<QStackedWidget>("Notbok")->currentIndex(); }
     const QList<SeenBox>& Boxes() const { return answerer->boxes; }

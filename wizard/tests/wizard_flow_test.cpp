@@ -1,10 +1,12 @@
 // The page flow: headers and buttons, the readers and their messages, the
 // measuring diameters, and the road from the entries to the report.
 #include "basic_geometry.h"
+#include "entries.h"
 #include "messages.h"
 #include "number_text.h"
 #include "report.h"
 #include "start_values.h"
+#include "store_calculation.h"
 #include "tooth_dimensions.h"
 #include "widget_kit.h"
 #include "wizard_application.h"
@@ -221,12 +223,12 @@ void FlowTest::unusedEntriesAreNotRead() {
 
     Prior();
     Click("rb1");
-    Type("eAw", QStringLiteral("0"));
+    Type("eAw", QStringLiteral("290"));
     Type("eX1", QStringLiteral("junk"));
     Type("eX2", QStringLiteral("junk"));
     Next();
     QCOMPARE(Page(), int(TfMainForm::List2));
-    QCOMPARE(form->GearInput().Aw, 0.0);
+    QCOMPARE(form->GearInput().Aw, 290.0);
     QCOMPARE(form->GearInput().X1, 0.0);
     QCOMPARE(form->GearInput().X2, 0.0);
 
@@ -246,7 +248,6 @@ void FlowTest::dyRange_data() {
     const char* rows[][4] = {
         {"tip diameters", "da", "da", ""},
         {"root diameters", "df", "df", ""},
-        {"start text", "0.0", "da", "eDy1"},
         {"pinion above tip", "145.079", "da", "eDy1"},
         {"pinion below root", "113.577", "da", "eDy1"},
         {"wheel above tip", "da", "450.927", "eDy2"},
@@ -283,13 +284,21 @@ void FlowTest::dyRange() {
     QCOMPARE(Look(), Looks[TfMainForm::List3]);
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
-    QCOMPARE(Boxes().first().stored, QString::fromUtf8(DyRangeMessage));
-    QCOMPARE(
-        Boxes().first().text,
-        QStringLiteral("Значение Dy должно находится между\nдиаметрами вершин и впадин зубьев!"));
     const QByteArray name = failing.toLatin1();
-    QCOMPARE(Text(name.constData()), RegionalText("0.0"));
+    const QString typed = Text(name.constData());
+    const int gearNumber = name.endsWith('1') ? 1 : 2;
+    const std::string da = Text(("eDa" + QByteArray::number(gearNumber)).constData()).toStdString();
+    const std::string df = Text(("eDf" + QByteArray::number(gearNumber)).constData()).toStdString();
+    const QString expected =
+        QString::fromStdString(gear::entries::MeasuringRangeMessage(gearNumber, da, df));
+    QCOMPARE(Boxes().first().stored, expected);
+    QVERIFY(Boxes().first().stored.contains(QLatin1Char('\r')));
+    QVERIFY(Boxes().first().text.startsWith(
+        QStringLiteral("Значение Dy должно находится между\nдиаметрами вершин и впадин зубьев!")));
+    // What was typed stays, focused and selected, to be corrected.
+    QCOMPARE(Text(name.constData()), typed);
     QCOMPARE(form->focusWidget(), Edit(name.constData()));
+    QCOMPARE(Edit(name.constData())->selectedText(), typed);
     if (failing == QLatin1String("eDy1")) QCOMPARE(Text("eDy2"), wheelText);
 }
 
@@ -308,6 +317,7 @@ void FlowTest::changedEntryRefreshesDiametersOnly() {
     WalkTo(TfMainForm::List3);
     const QString da1 = Text("eDa1"), df2 = Text("eDf2");
     Type("eDy1", QStringLiteral("130"));
+    const QString dy2 = Text("eDy2");
     Prior();
     Prior();
     Type("eZ1", QStringLiteral("20"));
@@ -317,12 +327,23 @@ void FlowTest::changedEntryRefreshesDiametersOnly() {
     QCOMPARE(Page(), int(TfMainForm::List3));
     QVERIFY(Text("eDa1") != da1);
     QVERIFY(Text("eDf2") != df2);
+    // A diameter within the new range stays, typed (the pinion's) or given
+    // (the wheel's reference diameter of the first pair); one outside would
+    // become the new reference diameter.
     QCOMPARE(Text("eDy1"), QStringLiteral("130"));
-    QCOMPARE(Text("eDy2"), RegionalText("0.0"));
+    gear::TGearInput changed = gear::testing::StartValues();
+    changed.Z1 = 20;
+    changed.Z2 = 62;
+    const gear::StoreCalculation basic = gear::CalculateBasicGeometry(changed);
+    QCOMPARE(Text("eDy2"), QString::fromStdString(gear::entries::MeasuringDiameterText(
+                               dy2.toStdString(), basic.store.D2, basic.store.Da2, basic.store.Df2,
+                               SystemDecimalSeparator())));
+    QCOMPARE(Text("eDy2"), dy2);
 }
 
-// A pair that fails in its basic geometry leaves the wizard on the rack page
-// as it was, so that no diameters or report of an earlier pair pass for it.
+// A pair that cannot be made (Z1 = 2: the pinion's root diameter is below
+// zero) is refused on the rack page before the page changes, so that no
+// diameters or report of an earlier pair pass for it.
 void FlowTest::failedCalculationKeepsPage() {
     WalkTo(TfMainForm::List4);
     const QString report = Text("mmPage4");
@@ -330,7 +351,7 @@ void FlowTest::failedCalculationKeepsPage() {
     Prior();
     Prior();
     Prior();
-    Type("eZ1", QStringLiteral("0"));
+    Type("eZ1", QStringLiteral("2"));
     Next();
     QCOMPARE(Page(), int(TfMainForm::List2));
     QVERIFY(Boxes().isEmpty());
@@ -340,7 +361,13 @@ void FlowTest::failedCalculationKeepsPage() {
     QCOMPARE(Look(), before);
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
-    QVERIFY(!Boxes().first().text.isEmpty());
+    gear::TGearInput pair = gear::testing::StartValues();
+    pair.Z1 = 2;
+    const gear::StoreCalculation basic = gear::CalculateBasicGeometry(pair);
+    const auto refused = gear::entries::PairCannotBeMade(basic.store, SystemDecimalSeparator());
+    QVERIFY(refused.has_value());
+    QCOMPARE(Boxes().first().stored, QString::fromStdString(*refused));
+    QVERIFY(Boxes().first().text.contains(RegionalText("-2.936")));
     QCOMPARE(Text("eDa1"), da1);
     QCOMPARE(Text("mmPage4"), report);
 
@@ -351,6 +378,8 @@ void FlowTest::failedCalculationKeepsPage() {
     QCOMPARE(Text("mmPage4"), report);
 }
 
+// A number beyond the largest double is refused on its field in the
+// program's own words, no longer by the general report.
 void FlowTest::overflowingEntryGoesToGeneralReport() {
     WalkTo(TfMainForm::List1);
     Type("eB1", QStringLiteral("1e400"));
@@ -360,7 +389,8 @@ void FlowTest::overflowingEntryGoesToGeneralReport() {
     QCOMPARE(Look(), before);
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
-    QCOMPARE(Boxes().first().text, QStringLiteral("Floating point overflow"));
+    QVERIFY(!Boxes().first().text.contains(QStringLiteral("Floating point")));
+    QCOMPARE(form->focusWidget(), Edit("eB1"));
 }
 
 void FlowTest::exitFromAnyPage_data() { headersForwardAndBack_data(); }

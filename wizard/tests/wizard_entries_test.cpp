@@ -1,0 +1,364 @@
+// The first hour of a new user: the start values reach the report, entries
+// are checked for meaning where they are typed, the measuring diameters
+// start within their ranges, the shifts used are shown, the keyboard drives
+// the wizard and the window grows.
+#include "basic_geometry.h"
+#include "entries.h"
+#include "number_text.h"
+#include "report.h"
+#include "start_values.h"
+#include "store_calculation.h"
+#include "tooth_dimensions.h"
+#include "widget_kit.h"
+#include "wizard_application.h"
+#include "wizard_fixture.h"
+
+#include <QTest>
+
+namespace korvel::testing {
+
+namespace {
+
+QString Regional(const QString& pointText) { return RegionalText(pointText.toUtf8().constData()); }
+
+std::string Diameter(double value) {
+    return gear::FormatFixed(value, 7, 3, SystemDecimalSeparator());
+}
+
+gear::TGearResults StartBasicGeometry() {
+    return gear::CalculateBasicGeometry(gear::testing::StartValues()).store;
+}
+
+} // namespace
+
+class EntriesTest : public WizardFixture {
+    Q_OBJECT
+private slots:
+    void init() { StartWindow(); }
+    void cleanup() { StopWindow(); }
+
+    void startValuesReachReport();
+    void entryRules_data();
+    void entryRules();
+    void pairThatCannotBeMade();
+    void measuringDiameterDefaults();
+    void typedMeasuringDiameterKept();
+    void measuringDiameterOutOfRangeKeepsText();
+    void shiftsUsed_data();
+    void shiftsUsed();
+    void enterAndEscape();
+    void mnemonics();
+    void units();
+    void windowGrows();
+};
+
+// Four presses of "Вперед" and nothing else: the report of the start pair,
+// measured at the reference diameters.
+void EntriesTest::startValuesReachReport() {
+    for (int press = 0; press < 4; ++press)
+        Next();
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    QVERIFY(Boxes().isEmpty());
+    const gear::TGearResults basic = StartBasicGeometry();
+    QCOMPARE(Text("eDy1").toStdString(), Diameter(basic.D1));
+    QCOMPARE(Text("eDy2").toStdString(), Diameter(basic.D2));
+
+    const char separator = SystemDecimalSeparator();
+    gear::TGearResults g;
+    gear::CalcBasicGeometry(gear::testing::StartValues(), g);
+    gear::SetMeasureDiameters(g, Diameter(basic.D1), Diameter(basic.D2), separator);
+    gear::CalcToothDimensions(g);
+    QStringList expected;
+    for (const std::string& line : gear::ReportText(g, gear::ReportSections{}, separator))
+        expected << QString::fromStdString(line);
+    QCOMPARE(Text("mmPage4").split(QLatin1Char('\n')), expected);
+}
+
+void EntriesTest::entryRules_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("option"); // "rb1", "cbM" or empty
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text"); // with a point; typed with the regional separator
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("words"); // a part of the message
+    struct Row {
+        const char* tag;
+        TfMainForm::Page page;
+        const char* option;
+        const char* edit;
+        const char* text;
+        bool refused;
+        const char* words;
+    };
+    const Row rows[] = {
+        {"Z1 0", TfMainForm::List1, "", "eZ1", "0", true, "от 1 до 100000"},
+        {"Z1 1", TfMainForm::List1, "", "eZ1", "1", false, ""},
+        {"Z1 25.9 not truncated", TfMainForm::List1, "", "eZ1", "25.9", true, "целое число"},
+        {"Z1 -1", TfMainForm::List1, "", "eZ1", "-1", true, "Z1"},
+        {"Z1 100000", TfMainForm::List1, "", "eZ1", "100000", false, ""},
+        {"Z1 100001", TfMainForm::List1, "", "eZ1", "100001", true, "100000"},
+        {"Z1 empty", TfMainForm::List1, "", "eZ1", "", true, "Ошибка конвертации числа!"},
+        {"Z2 0", TfMainForm::List1, "", "eZ2", "0", true, "Z2"},
+        {"Z2 25.9", TfMainForm::List1, "", "eZ2", "25.9", true, "целое число"},
+        {"m 0", TfMainForm::List1, "", "eM", "0", true, "больше 0"},
+        {"m -1", TfMainForm::List1, "", "eM", "-1", true, "Модуль"},
+        {"m 1000", TfMainForm::List1, "", "eM", "1000", false, ""},
+        {"m 1000.5", TfMainForm::List1, "", "eM", "1000.5", true, "1000"},
+        {"beta 0", TfMainForm::List1, "", "eB", "0", false, ""},
+        {"beta 80", TfMainForm::List1, "", "eB", "80", false, ""},
+        {"beta 80.5", TfMainForm::List1, "", "eB", "80.5", true, "от 0 до 80°"},
+        {"beta -1 hints the directions", TfMainForm::List1, "", "eB", "-1", true, "Направление"},
+        {"aw 0", TfMainForm::List1, "rb1", "eAw", "0", true, "Межосевое расстояние"},
+        {"aw -1", TfMainForm::List1, "rb1", "eAw", "-1", true, "больше 0"},
+        {"aw not read with shifts", TfMainForm::List1, "", "eAw", "-1", false, ""},
+        {"x1 free", TfMainForm::List1, "", "eX1", "-1", false, ""},
+        {"x2 free", TfMainForm::List1, "", "eX2", "1", false, ""},
+        {"b1 0", TfMainForm::List1, "", "eB1", "0", true, "b1"},
+        {"b2 -1", TfMainForm::List1, "", "eB2", "-1", true, "b2"},
+        {"b2 empty", TfMainForm::List1, "", "eB2", "", true, "Ошибка конвертации числа!"},
+        {"alpha 0", TfMainForm::List2, "", "eA", "0", true, "меньше 90°"},
+        {"alpha 90", TfMainForm::List2, "", "eA", "90", true, "Угол профиля"},
+        {"alpha -1", TfMainForm::List2, "", "eA", "-1", true, "Угол профиля"},
+        {"ha* 0", TfMainForm::List2, "", "eHa", "0", true, "ha*"},
+        {"hl* 0", TfMainForm::List2, "", "eHl", "0", true, "hl*"},
+        {"c* -1", TfMainForm::List2, "", "eC", "-1", true, "0 или больше"},
+        {"c* 0", TfMainForm::List2, "", "eC", "0", false, ""},
+        {"hg* -1 with modification", TfMainForm::List2, "cbM", "eHg", "-1", true, "hg*"},
+        {"hg* -1 without modification", TfMainForm::List2, "", "eHg", "-1", false, ""},
+        {"D* -1 with modification", TfMainForm::List2, "cbM", "eD", "-1", true, "Δ*"},
+        {"D* empty with modification", TfMainForm::List2, "cbM", "eD", "", true,
+         "Ошибка конвертации числа!"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.tag) << int(row.page) << QString::fromLatin1(row.option)
+                               << QString::fromLatin1(row.edit) << QString::fromLatin1(row.text)
+                               << row.refused << QString::fromUtf8(row.words);
+}
+
+// A refused entry stops the reader on its page with the program's own
+// message, naming the quantity and its range, the field focused with its
+// text selected. An accepted boundary lets the page change.
+void EntriesTest::entryRules() {
+    QFETCH(int, page);
+    QFETCH(QString, option);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    QFETCH(QString, words);
+    WalkTo(TfMainForm::Page(page));
+    if (option == QLatin1String("cbM"))
+        Arrow("cbM", Qt::Key_Down);
+    else if (option == QLatin1String("rb1")) {
+        Click("rb1");
+        Type("eAw", QStringLiteral("290"));
+    }
+    const QByteArray name = edit.toLatin1();
+    const QString typed = Regional(text);
+    Type(name.constData(), typed);
+    Next();
+    if (!refused) {
+        QVERIFY(Boxes().isEmpty());
+        QCOMPARE(Page(), page + 1);
+        return;
+    }
+    QCOMPARE(Page(), page);
+    QCOMPARE(Boxes().size(), 1);
+    const SeenBox& box = Boxes().first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    // The message of the table, as it keeps it: lines broken by "\r".
+    double value = 0;
+    const auto expected = gear::entries::Read(*gear::entries::Find(name.toStdString()),
+                                              typed.toStdString(), SystemDecimalSeparator(), value);
+    QVERIFY(expected.has_value());
+    QCOMPARE(box.stored, QString::fromStdString(*expected));
+    QVERIFY2(box.stored.contains(words), qPrintable(box.text));
+    QVERIFY(!box.text.contains(QLatin1Char('\r')));
+    for (const char* toolkit : {"Floating point", "Invalid", "Range check"})
+        QVERIFY2(!box.text.contains(QLatin1String(toolkit)), qPrintable(box.text));
+    if (!text.isEmpty()) {
+        QVERIFY2(box.stored.startsWith(QStringLiteral("Недопустимое значение поля «")),
+                 qPrintable(box.text));
+        const gear::entries::Entry* entry = gear::entries::Find(name.toStdString());
+        QVERIFY(box.stored.contains(
+            QString::fromUtf8(entry->quantity.data(), qsizetype(entry->quantity.size()))));
+    }
+    QCOMPARE(form->focusWidget(), Edit(name.constData()));
+    QCOMPARE(Edit(name.constData())->selectedText(), typed);
+    QCOMPARE(Text(name.constData()), typed);
+}
+
+void EntriesTest::pairThatCannotBeMade() {
+    WalkTo(TfMainForm::List1);
+    Type("eZ1", QStringLiteral("2"));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    QCOMPARE(Boxes().size(), 1);
+    QVERIFY(Boxes().first().stored.contains(QStringLiteral("df1 = ") + RegionalText("-2.936")));
+    QVERIFY(Boxes().first().text.startsWith(
+        QStringLiteral("Шестерню с такими данными изготовить нельзя:\n")));
+    QCOMPARE(Text("eDa1"), QString()); // no diameters of it are shown
+}
+
+// The measuring diameters start at the reference diameters, with the range of
+// each shown beside it.
+void EntriesTest::measuringDiameterDefaults() {
+    WalkTo(TfMainForm::List3);
+    const gear::TGearResults basic = StartBasicGeometry();
+    QCOMPARE(Text("eDy1").toStdString(), Diameter(basic.D1));
+    QCOMPARE(Text("eDy2").toStdString(), Diameter(basic.D2));
+    // In two lines under the edit.
+    QCOMPARE(Text("LDyRange1").replace(QLatin1Char('\n'), QLatin1Char(' ')),
+             RegionalText("от 113.578 до 145.078 мм"));
+    QCOMPARE(Text("LDyRange2").replace(QLatin1Char('\n'), QLatin1Char(' ')),
+             QStringLiteral("от %1 до %2 мм").arg(Text("eDf2"), Text("eDa2")));
+    QVERIFY(Find<QLabel>("LDyRange1")->isVisible());
+}
+
+void EntriesTest::typedMeasuringDiameterKept() {
+    WalkTo(TfMainForm::List3);
+    Type("eDy1", RegionalText("120.5"));
+    Prior();
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List3));
+    QCOMPARE(Text("eDy1"), RegionalText("120.5"));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    QVERIFY(Boxes().isEmpty());
+    QVERIFY(Text("mmPage4").contains(RegionalText("120.500")));
+}
+
+void EntriesTest::measuringDiameterOutOfRangeKeepsText() {
+    WalkTo(TfMainForm::List3);
+    Type("eDy2", RegionalText("500.25"));
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List3));
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes().first().stored,
+             QString::fromStdString(gear::entries::MeasuringRangeMessage(
+                 2, Text("eDa2").toStdString(), Text("eDf2").toStdString())));
+    QCOMPARE(Text("eDy2"), RegionalText("500.25"));
+    QCOMPARE(form->focusWidget(), Edit("eDy2"));
+    QCOMPARE(Edit("eDy2")->selectedText(), RegionalText("500.25"));
+}
+
+void EntriesTest::shiftsUsed_data() {
+    QTest::addColumn<QString>("aw"); // empty: the shifts given
+    QTest::addColumn<QString>("x1");
+    QTest::addColumn<QString>("x2");
+    QTest::newRow("centre distance 290") << "290"
+                                         << "0.500"
+                                         << "0.416";
+    QTest::newRow("shifts given") << ""
+                                  << "0.000"
+                                  << "0.000";
+}
+
+void EntriesTest::shiftsUsed() {
+    QFETCH(QString, aw);
+    QFETCH(QString, x1);
+    QFETCH(QString, x2);
+    WalkTo(TfMainForm::List1);
+    if (!aw.isEmpty()) {
+        Click("rb1");
+        Type("eAw", aw);
+    }
+    WalkTo(TfMainForm::List3);
+    QCOMPARE(Text("eX1Used"), Regional(x1));
+    QCOMPARE(Text("eX2Used"), Regional(x2));
+    QVERIFY(Edit("eX1Used")->isReadOnly());
+    QVERIFY(Find<QLabel>("LX1Used")->isVisible());
+}
+
+void EntriesTest::enterAndEscape() {
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    QCOMPARE(Page(), int(TfMainForm::List1));
+    Type("eZ1", QStringLiteral("19"));
+    QTest::keyClick(Edit("eZ1"), Qt::Key_Return); // the reader runs as for the button
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    QCOMPARE(form->GearInput().Z1, 19.0);
+    QTest::keyClick(Edit("eA"), Qt::Key_Escape);
+    QCOMPARE(Page(), int(TfMainForm::List1));
+    Type("eM", QStringLiteral("x"));
+    QTest::keyClick(Edit("eM"), Qt::Key_Enter); // refused as for the button
+    QCOMPARE(Page(), int(TfMainForm::List1));
+    QCOMPARE(Boxes().size(), 1);
+    Type("eM", QStringLiteral("7"));
+    QTest::keyClick(Find<QComboBox>("cbN1"), Qt::Key_Return);
+    QCOMPARE(Page(), int(TfMainForm::List2));
+    QTest::keyClick(Find<QComboBox>("cbM"), Qt::Key_Return);
+    QCOMPARE(Page(), int(TfMainForm::List3));
+    QTest::keyClick(Edit("eDy1"), Qt::Key_Return);
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    // In the results view Enter does nothing; Escape goes back.
+    auto* view = Find<QPlainTextEdit>("mmPage4");
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(Page(), int(TfMainForm::List3));
+    QCOMPARE(Boxes().size(), 1);
+}
+
+void EntriesTest::mnemonics() {
+    const char* names[][2] = {{"bbPrior", "Назад"}, {"bbNext", "Вперед"}, {"BitBtn3", "Выход"}};
+    for (const auto& [name, caption] : names) {
+        auto* button = Find<QPushButton>(name);
+        QCOMPARE(Text(name), QString::fromUtf8(caption));
+        QVERIFY2(!QKeySequence::mnemonic(button->text()).isEmpty(), name);
+    }
+    Next();
+    QCOMPARE(Page(), int(TfMainForm::List1));
+    auto* prior = Find<QPushButton>("bbPrior");
+    const QKeyCombination alt = QKeySequence::mnemonic(prior->text())[0];
+    QCOMPARE(alt.keyboardModifiers(), Qt::AltModifier);
+    const QString letter = QString(QChar(alt.key())).toLower();
+    QTest::sendKeyEvent(QTest::Click, form->windowHandle(), alt.key(), letter, Qt::AltModifier);
+    // A mnemonic presses its button as the user sees it: pressed, then released.
+    QTRY_COMPARE(Page(), int(TfMainForm::ListAbout));
+}
+
+void EntriesTest::units() {
+    const char* units[][2] = {{"LUnitM", "мм"},  {"LUnitB", "°"},   {"LUnitAw", "мм"},
+                              {"LUnitB1", "мм"}, {"LUnitB2", "мм"}, {"LUnitA", "°"},
+                              {"LUnitDy", "мм"}};
+    for (const auto& [name, unit] : units)
+        QCOMPARE(Text(name), QString::fromUtf8(unit));
+    // The centre distance's unit follows its edit.
+    Next();
+    QVERIFY(!Find<QLabel>("LUnitAw")->isEnabled());
+    Click("rb1");
+    QVERIFY(Find<QLabel>("LUnitAw")->isEnabled());
+}
+
+// At the designed size everything is where the design put it; larger, the
+// report takes the room and "Выход" stays in its corner.
+void EntriesTest::windowGrows() {
+    QCOMPARE(form->minimumSize(), QSize(547, 423));
+    form->resize(form->minimumSize());
+    QTest::qWait(20);
+    WalkTo(TfMainForm::List1);
+    QCOMPARE(Edit("eZ1")->mapTo(form.get(), QPoint(0, 0)), QPoint(10 + 170, 60 + 10 + 20));
+    QCOMPARE(Find<QPushButton>("BitBtn3")->geometry(), QRect(430, 10, 100, 30));
+    WalkTo(TfMainForm::List4);
+    auto* view = Find<QPlainTextEdit>("mmPage4");
+    QCOMPARE(view->geometry(), QRect(10, 10, 525, 290));
+
+    form->resize(1280, 1000);
+    QTest::qWait(20);
+    QCOMPARE(view->geometry(), QRect(10, 10, 1280 - 22, 1000 - 110 - 23));
+    QCOMPARE(Find<QPushButton>("BitBtn3")->geometry(), QRect(1280 - 117, 10, 100, 30));
+    QCOMPARE(Find<QPushButton>("bbPrior")->geometry().topLeft(), QPoint(15, 10));
+    Prior();
+    Prior();
+    Prior();
+    // The page's content keeps its designed size in the middle of the page.
+    const QPoint z1 = Edit("eZ1")->mapTo(form.get(), QPoint(0, 0));
+    QCOMPARE(z1, QPoint((1280 - 547) / 2 + 180, 60 + (1000 - 110 - 313) / 2 + 30));
+}
+
+} // namespace korvel::testing
+
+KORVEL_WIZARD_TEST_MAIN(korvel::testing::EntriesTest)
+#include "wizard_entries_test.moc"
