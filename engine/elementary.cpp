@@ -3,6 +3,7 @@
 #include "formulas.h"
 #include "gear_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gear {
@@ -42,42 +43,104 @@ double SafeArcCos(double x) {
 }
 
 namespace {
-// True when a double-precision estimate proves that the point r lies below
-// the target by more than the tolerance, which is the only verdict of the
-// search that needs no exact value. The estimate differs from the extended
-// evaluation by a few units in the last place, far inside the margin, so
-// skipping the exact evaluation cannot change the path of the search; it
-// makes the common case (tens of thousands of tangent branches crossed in
-// steps of 0.1) about ten times faster.
-bool ClearlyBelow(double v, double r) {
-    if (std::fabs(r) >= 1e18) return false;
-    const double involute = std::tan(r) - r;
-    const double margin = 1e-7 + 1e-12 * (std::fabs(involute) + std::fabs(v) + std::fabs(r));
-    return v - involute > margin;
+
+// The margin within which a double-precision estimate of the involute at r
+// may not decide a verdict of the search: the tolerance, plus far more than
+// the few units in the last place between the estimate and the extended
+// evaluation.
+double Margin(double v, double involute, double r) {
+    return 1e-7 + 1e-12 * (std::fabs(involute) + std::fabs(v) + std::fabs(r));
 }
+
+// What a double-precision estimate proves about the point r: below the target
+// by more than the tolerance, above it by more than the tolerance, or
+// neither. Either proof fixes the step of the search without the exact
+// evaluation, so skipping that cannot change the path of the search.
+enum class Estimate { Below, Above, Unknown };
+
+Estimate Classify(double v, double r) {
+    if (std::fabs(r) >= 1e18) return Estimate::Unknown;
+    const double involute = std::tan(r) - r;
+    const double margin = Margin(v, involute, r);
+    if (v - involute > margin) return Estimate::Below;
+    if (involute - v > margin) return Estimate::Above;
+    return Estimate::Unknown;
+}
+
+// On the first branch of the tangent, 0 <= r < pi/2, the involute rises, so
+// one proof at a point carries over to every point below it (Below) or above
+// it on the branch (Above). The search mostly steps across this branch.
+constexpr double FirstBranchEnd = 1.5707963; // just below pi/2
+
+// The angle on the first branch where tan a - a = t (t > 0), from above by
+// Newton's method: the involute is convex there, and both cbrt(3t) (from
+// tan a - a >= a^3/3) and atan(t + pi/2) lie above the root.
+double FirstBranchRoot(double t) {
+    double a = std::min(std::cbrt(3 * t), std::atan(t + FirstBranchEnd));
+    for (int i = 0; i < 60; ++i) {
+        const double tangent = std::tan(a);
+        const double step = (tangent - a - t) / (tangent * tangent);
+        if (!(step > 1e-17 * a)) break;
+        a -= step;
+    }
+    return a;
+}
+
+// The points of the first branch whose verdict is proven without evaluating
+// the tangent: r <= below, and above <= r < FirstBranchEnd. A bound that
+// cannot be proven stays out of reach (-1, or beyond the branch).
+struct ProvenRange {
+    double below = -1.0;
+    double above = 2.0;
+};
+
+ProvenRange FirstBranchProofs(double v) {
+    ProvenRange proven;
+    if (!(v > 0) || v > 1e6) return proven;
+    const double slack = 4 * Margin(v, v, FirstBranchEnd);
+    if (v - slack > 0) {
+        const double below = FirstBranchRoot(v - slack) * (1 - 1e-9);
+        if (below < FirstBranchEnd && Classify(v, below) == Estimate::Below) proven.below = below;
+    }
+    const double above = FirstBranchRoot(v + slack) * (1 + 1e-9);
+    if (above < FirstBranchEnd && Classify(v, above) == Estimate::Above) proven.above = above;
+    return proven;
+}
+
 } // namespace
 
 double InvoluteInverse(double v, SearchQuantity what) {
+    const ProvenRange proven = FirstBranchProofs(v);
     double r = 0.0;
     double lo = 0.0;
     double h = 0.1;
     for (long evaluations = 1;; ++evaluations) {
         if (evaluations > InvoluteWorkLimit) throw SearchLimitError(what);
         r = ext::Store(Ext(r) + h);
-        if (ClearlyBelow(v, r)) {
+        Estimate estimate = Estimate::Unknown;
+        if (r <= proven.below) {
+            estimate = Estimate::Below;
+        } else if (r >= proven.above && r < FirstBranchEnd) {
+            estimate = Estimate::Above;
+        } else {
+            estimate = Classify(v, r);
+        }
+        if (estimate == Estimate::Below) {
             lo = r;
             continue;
         }
-        const double involute = ext::Store(Involute(r));
-        const double e = ext::Store(Ext(v) - involute);
-        if (std::fabs(Ext(e)) <= 1e-7L) return r;
-        if (e > 0) {
-            lo = r;
-        } else {
-            r = lo;
-            h = ext::Store(Ext(h) * 0.1L);
-            if (h < 1e-7L) return r;
+        if (estimate != Estimate::Above) {
+            const double involute = ext::Store(Involute(r));
+            const double e = ext::Store(Ext(v) - involute);
+            if (std::fabs(Ext(e)) <= 1e-7L) return r;
+            if (e > 0) {
+                lo = r;
+                continue;
+            }
         }
+        r = lo;
+        h = ext::Store(Ext(h) * 0.1L);
+        if (h < 1e-7L) return r;
     }
 }
 

@@ -34,6 +34,7 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     if (magnitude == 0.0 || std::isnan(magnitude)) return ZeroText(d, separator);
     if (std::isinf(magnitude)) return value < 0 ? "-INF" : "INF";
 
+<<<<<<< HEAD
     // 18 significant digits: d.ddddddddddddddddde±x. Worked on in place, as
     // a report writes some hundred numbers and the batch many reports.
     constexpr int Significant = 18;
@@ -51,10 +52,23 @@ std::string FormatFixed(double value, int p, int d, char separator) {
             exponent = exponent * 10 + (*e - '0');
         if (negative) exponent = -exponent;
     }
+=======
+    // 18 significant digits: d.ddddddddddddddddde±x. Every report writes some
+    // hundred numbers, so the digits stay in fixed buffers rather than in a
+    // string per step; the rules are those of the exponent form below.
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    constexpr int DigitCount = 18;
+    const char* const ePos = std::find(buf, res.ptr, 'e');
+    int exponent = 0; // weight of the first digit
+    std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), res.ptr, exponent);
+>>>>>>> main
 
     // Keep the digits down to weight 10^-d, and at most p of them.
     const int keep = std::min(p, exponent + d + 1);
     if (keep < 0) return ZeroText(d, separator);
+<<<<<<< HEAD
     char kept[Significant + 2];
     int length = std::min(keep, Significant);
     std::copy(digits, digits + length, kept);
@@ -133,6 +147,81 @@ std::string FormatFixed(double value, int p, int d, char separator) {
         }
     }
     if (d > 0) text.append(static_cast<std::size_t>(d - fraction), '0');
+=======
+    // The first digit, the 17 after the point, and one spare place in front
+    // for a carry (999 -> 1000).
+    char kept[DigitCount + 1];
+    kept[1] = buf[0];
+    std::copy(buf + 2, buf + 2 + (DigitCount - 1), kept + 2);
+    const int keptCount = std::min(keep, DigitCount);
+    const int lastWeight = exponent - keep + 1; // weight of the last kept digit
+    char* first = kept + 1;
+    char* last = first + keptCount;
+    // The digit after the kept ones; past all 18 there is none.
+    const char next = keep < DigitCount ? first[keep] : '\0';
+    if (next >= '5') {
+        // Every text we write must read back, so the largest double written
+        // with three digits stays 1.79E308 rather than becoming 1.8E308.
+        char up[DigitCount + 1];
+        char* upFirst = up + 1;
+        char* upLast = std::copy(first, last, upFirst);
+        char* i = upLast;
+        while (i > upFirst && i[-1] == '9')
+            *--i = '0';
+        if (i > upFirst) {
+            ++i[-1];
+        } else {
+            *--upFirst = '1';
+        }
+        if (!BeyondDoubles(std::string(upFirst, upLast), lastWeight)) {
+            first = kept + (upFirst - up);
+            last = std::copy(upFirst, upLast, first);
+        }
+    }
+    first = std::find_if(first, last, [](char c) { return c != '0'; });
+    if (first == last) return ZeroText(d, separator);
+
+    const bool negative = value < 0;
+    const int count = static_cast<int>(last - first);
+    const int integerDigits = count + lastWeight;
+    if (integerDigits > p) {
+        std::string text = negative ? "-" : "";
+        text += *first;
+        char* restLast = last;
+        while (restLast > first + 1 && restLast[-1] == '0')
+            --restLast;
+        if (restLast > first + 1) {
+            text += separator;
+            text.append(first + 1, static_cast<std::size_t>(restLast - first - 1));
+        }
+        return text + "E" + std::to_string(integerDigits - 1);
+    }
+
+    // Fixed notation: lastWeight >= -d by the choice of keep. The digits are
+    // followed by lastWeight zeros when it is positive, and preceded by
+    // zeros up to one integer digit when they are all fraction.
+    const int fraction = std::max(-lastWeight, 0);
+    const int trailingZeros = std::max(lastWeight, 0);
+    const int leadingZeros = std::max(fraction - (count + trailingZeros) + 1, 0);
+    const int total = leadingZeros + count + trailingZeros;
+    const int integerCount = total - fraction;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(integerCount + d + 2));
+    if (negative) text += '-';
+    // The digit at position i of the padded digit string.
+    const auto digitAt = [&](int i) {
+        i -= leadingZeros;
+        return i >= 0 && i < count ? first[i] : '0';
+    };
+    for (int i = 0; i < integerCount; ++i)
+        text += digitAt(i);
+    if (d > 0) {
+        text += separator;
+        for (int i = integerCount; i < total; ++i)
+            text += digitAt(i);
+        text.append(static_cast<std::size_t>(d - fraction), '0');
+    }
+>>>>>>> main
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "entries.h"
 #include "main_form.h"
 #include "pictures.h"
+#include "shift_map_window.h"
 #include "version.h"
 #include "widget_kit.h"
 #include "wizard_application.h"
@@ -236,6 +237,12 @@ void TfMainForm::EnsurePage(Page page) {
         break;
     }
     UpdateEnabling();
+    if (page == List1) {
+        // The map button beside the shifts reads the rack too, so that page
+        // is made with this one (still after the first frame).
+        EnsurePage(List2);
+        AttachShiftMap(this);
+    }
 }
 
 void TfMainForm::BuildEntries(Page page, QWidget* content) {

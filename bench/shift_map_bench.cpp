@@ -1,0 +1,51 @@
+// Speed of the map of shift coefficients of the start pair: -1 <= x <= 2 on
+// both axes, every line traced. The coarse picture is what the window shows
+// first; the fine one replaces it.
+#include "shift_map.h"
+#include "start_values.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using gear::testing::StartValues;
+
+void ShiftMapOfStartPair(benchmark::State& state) {
+    const gear::shiftmap::Window window{-1, 2, -1, 2};
+    const int n = static_cast<int>(state.range(0));
+    std::size_t segments = 0;
+    for (auto _ : state) {
+        const auto map = gear::shiftmap::ComputeMap(StartValues(), window, n);
+        segments = 0;
+        for (const auto& line : map->lines)
+            segments += line.segments.size();
+        benchmark::DoNotOptimize(segments);
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+}
+// 60: the coarse picture; 300: the map as the window finally shows it.
+BENCHMARK(ShiftMapOfStartPair)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OnePointOfTheMap(benchmark::State& state) {
+    const gear::TGearInput pair = StartValues();
+    double x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(gear::shiftmap::EvaluatePoint(pair, x, 0.3));
+        x = x > 1 ? -1 : x + 1e-3;
+    }
+}
+BENCHMARK(OnePointOfTheMap)->Unit(benchmark::kMicrosecond);
+
+void OnePointThroughTheWholeCalculation(benchmark::State& state) {
+    const gear::TGearInput pair = StartValues();
+    double x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(gear::shiftmap::EvaluateFully(pair, x, 0.3));
+        x = x > 1 ? -1 : x + 1e-3;
+    }
+}
+BENCHMARK(OnePointThroughTheWholeCalculation)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

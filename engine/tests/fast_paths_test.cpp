@@ -1,0 +1,211 @@
+// The faster inverse involute and number text against plain copies of the
+// code they replaced: every bit of every result must stay as it was.
+#include "elementary.h"
+#include "extended.h"
+#include "number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace gear {
+namespace {
+
+using ext::Ext;
+
+// The search as first written: every point evaluated in extended precision.
+double WrittenSearch(double v) {
+    double r = 0, lo = 0, h = 0.1;
+    for (;;) {
+        r = ext::Store(static_cast<Ext>(r) + h);
+        const double i = ext::Store(static_cast<Ext>(SafeTan(r)) - r);
+        const double e = ext::Store(static_cast<Ext>(v) - i);
+        if (std::fabs(static_cast<Ext>(e)) <= 1e-7L) return r;
+        if (e > 0) {
+            lo = r;
+        } else {
+            r = lo;
+            h = ext::Store(static_cast<Ext>(h) * 0.1L);
+            if (h < 1e-7L) return r;
+        }
+    }
+}
+
+struct TargetRange {
+    const char* name;
+    double low;
+    double high;
+    bool logarithmic;
+    int count;
+};
+
+class InvoluteInverseRange : public ::testing::TestWithParam<TargetRange> {};
+
+TEST_P(InvoluteInverseRange, AgreesBitForBitWithTheWrittenSearch) {
+    const TargetRange& c = GetParam();
+    std::mt19937_64 random(0x5eed + static_cast<unsigned>(c.count));
+    std::uniform_real_distribution<double> pick(c.low, c.high);
+    std::bernoulli_distribution negative(0.5);
+    for (int i = 0; i < c.count; ++i) {
+        const double u = pick(random);
+        const double v = c.logarithmic ? (negative(random) ? -1 : 1) * std::exp(u) : u;
+        ASSERT_EQ(InvoluteInverse(v), WrittenSearch(v)) << c.name << " target " << v;
+    }
+}
+
+// Logarithmic rows draw ln|v| and either sign.
+INSTANTIATE_TEST_SUITE_P(
+    Targets, InvoluteInverseRange,
+    ::testing::Values(TargetRange{"pressure_angles", 0.0, 0.5, false, 1'000'000},
+                      TargetRange{"both_signs_log", -41.0, 3.5, true, 300'000},
+                      TargetRange{"tolerance_scale", -3e-7, 3e-7, false, 200'000},
+                      TargetRange{"end_of_first_branch", 10.0, 16.0, false, 200'000},
+                      TargetRange{"first_branch_log", -20.0, 2.5, true, 300'000},
+                      TargetRange{"thousands_to_hundred_thousand", 1e3, 1e5, false, 12}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Near the roots: targets that are exactly the involute of a grid point of
+// the search, where the verdict turns on the tolerance itself.
+TEST(InvoluteInverseEdges, TargetsOnTheSearchGridAgree) {
+    std::mt19937_64 random(77);
+    std::uniform_int_distribution<int> angle(1, 15'000'000);
+    std::uniform_int_distribution<int> shift(-4, 4);
+    for (int i = 0; i < 200'000; ++i) {
+        const double a = angle(random) * 1e-7;
+        const double v = ext::Store(static_cast<Ext>(SafeTan(a)) - a) + shift(random) * 0.5e-7;
+        ASSERT_EQ(InvoluteInverse(v), WrittenSearch(v)) << "target " << v;
+    }
+}
+
+TEST(InvoluteInverseEdges, SpecialTargetsAgree) {
+    for (double v : {0.0, -0.0, 1e-7, -1e-7, 1.0000001e-7, 5e-324, 1e-300, 12.6, 12.601409}) {
+        ASSERT_EQ(InvoluteInverse(v), WrittenSearch(v)) << "target " << v;
+    }
+}
+
+// FormatFixed as first written, on strings.
+namespace written {
+
+std::string ZeroText(int d, char separator) {
+    std::string text = "0";
+    if (d > 0) text += separator + std::string(static_cast<std::size_t>(d), '0');
+    return text;
+}
+
+std::string RoundedUp(std::string digits) {
+    auto i = digits.size();
+    while (i > 0 && digits[i - 1] == '9')
+        digits[--i] = '0';
+    if (i > 0) {
+        ++digits[i - 1];
+    } else {
+        digits.insert(digits.begin(), '1');
+    }
+    return digits;
+}
+
+bool BeyondDoubles(const std::string& digits, int lastWeight) {
+    if (static_cast<int>(digits.size()) + lastWeight < 308) return false;
+    const std::string text = digits + "e" + std::to_string(lastWeight);
+    double value = 0;
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec ==
+           std::errc::result_out_of_range;
+}
+
+std::string FormatFixed(double value, int p, int d, char separator) {
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0.0 || std::isnan(magnitude)) return ZeroText(d, separator);
+    if (std::isinf(magnitude)) return value < 0 ? "-INF" : "INF";
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    const std::string sci(buf, res.ptr);
+    const auto ePos = sci.find('e');
+    std::string digits = sci.substr(0, 1) + sci.substr(2, ePos - 2);
+    const int exponent = std::stoi(sci.substr(ePos + 1));
+    const int keep = std::min(p, exponent + d + 1);
+    if (keep < 0) return ZeroText(d, separator);
+    std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
+    const int lastWeight = exponent - keep + 1;
+    if (digits[static_cast<std::size_t>(keep)] >= '5') {
+        std::string up = RoundedUp(kept);
+        if (!BeyondDoubles(up, lastWeight)) kept = std::move(up);
+    }
+    const auto firstNonZero = kept.find_first_not_of('0');
+    if (firstNonZero == std::string::npos) return ZeroText(d, separator);
+    kept.erase(0, firstNonZero);
+    const std::string sign = value < 0 ? "-" : "";
+    const int integerDigits = static_cast<int>(kept.size()) + lastWeight;
+    if (integerDigits > p) {
+        std::string mantissa = kept.substr(0, 1);
+        std::string rest = kept.substr(1);
+        while (!rest.empty() && rest.back() == '0')
+            rest.pop_back();
+        if (!rest.empty()) mantissa += separator + rest;
+        return sign + mantissa + "E" + std::to_string(integerDigits - 1);
+    }
+    std::string all = kept + std::string(static_cast<std::size_t>(std::max(lastWeight, 0)), '0');
+    const int fraction = std::max(-lastWeight, 0);
+    if (static_cast<int>(all.size()) <= fraction)
+        all.insert(0, static_cast<std::size_t>(fraction - static_cast<int>(all.size()) + 1), '0');
+    std::string intPart = all.substr(0, all.size() - static_cast<std::size_t>(fraction));
+    std::string fracPart = all.substr(all.size() - static_cast<std::size_t>(fraction));
+    fracPart.append(static_cast<std::size_t>(d - fraction), '0');
+    std::string text = sign + intPart;
+    if (d > 0) text += separator + fracPart;
+    return text;
+}
+
+} // namespace written
+
+struct FormatRange {
+    const char* name;
+    double lowExponent;
+    double highExponent;
+    int count;
+};
+
+class FormatFixedRange : public ::testing::TestWithParam<FormatRange> {};
+
+TEST_P(FormatFixedRange, AgreesByteForByteWithTheWrittenText) {
+    const FormatRange& c = GetParam();
+    std::mt19937_64 random(1234 + static_cast<unsigned>(c.count));
+    std::uniform_real_distribution<double> exponent(c.lowExponent, c.highExponent);
+    std::uniform_int_distribution<int> precision(1, 18);
+    std::bernoulli_distribution negative(0.5);
+    for (int i = 0; i < c.count; ++i) {
+        const double v = std::pow(10.0, exponent(random)) * (negative(random) ? -1 : 1);
+        const int p = precision(random);
+        const int d = std::uniform_int_distribution<int>(0, p)(random);
+        const char separator = i % 2 == 0 ? '.' : ',';
+        ASSERT_EQ(FormatFixed(v, p, d, separator), written::FormatFixed(v, p, d, separator))
+            << c.name << " value " << v << " p " << p << " d " << d;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FormatFixedRange,
+                         ::testing::Values(FormatRange{"report_magnitudes", -6, 6, 1'000'000},
+                                           FormatRange{"tiny_and_huge", -320, 308.25, 300'000}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Values whose digits carry all the way (9.995 -> 10.00), sit at the largest
+// double, are exact halves or denormal.
+TEST(FormatFixedEdges, CarriesHalvesAndLimitsAgree) {
+    const double values[] = {9.9995,   99.9995, 0.9995,      999999.5,      0.5,
+                             0.05,     1.5,     2.5,         -0.0004999,    1.7976931348623157e308,
+                             4.9e-324, 1e-7,    123456789.0, 9.999999999e15};
+    for (double v : values)
+        for (int p = 1; p <= 18; ++p)
+            for (int d = 0; d <= p; ++d)
+                for (char separator : {'.', ','})
+                    ASSERT_EQ(FormatFixed(v, p, d, separator),
+                              written::FormatFixed(v, p, d, separator))
+                        << v << " " << p << " " << d;
+}
+
+} // namespace
+} // namespace gear
