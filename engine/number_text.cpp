@@ -34,25 +34,6 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     if (magnitude == 0.0 || std::isnan(magnitude)) return ZeroText(d, separator);
     if (std::isinf(magnitude)) return value < 0 ? "-INF" : "INF";
 
-<<<<<<< HEAD
-    // 18 significant digits: d.ddddddddddddddddde±x. Worked on in place, as
-    // a report writes some hundred numbers and the batch many reports.
-    constexpr int Significant = 18;
-    char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
-    char digits[Significant + 2]; // one more for a carry into a new leading digit
-    digits[0] = buf[0];
-    std::copy(buf + 2, buf + 2 + (Significant - 1), digits + 1);
-    int exponent = 0; // weight of digits[0]
-    {
-        const char* e = buf + 2 + (Significant - 1) + 1; // after 'e'
-        const bool negative = *e == '-';
-        for (++e; e < res.ptr; ++e)
-            exponent = exponent * 10 + (*e - '0');
-        if (negative) exponent = -exponent;
-    }
-=======
     // 18 significant digits: d.ddddddddddddddddde±x. Every report writes some
     // hundred numbers, so the digits stay in fixed buffers rather than in a
     // string per step; the rules are those of the exponent form below.
@@ -63,91 +44,10 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     const char* const ePos = std::find(buf, res.ptr, 'e');
     int exponent = 0; // weight of the first digit
     std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), res.ptr, exponent);
->>>>>>> main
 
     // Keep the digits down to weight 10^-d, and at most p of them.
     const int keep = std::min(p, exponent + d + 1);
     if (keep < 0) return ZeroText(d, separator);
-<<<<<<< HEAD
-    char kept[Significant + 2];
-    int length = std::min(keep, Significant);
-    std::copy(digits, digits + length, kept);
-    const int lastWeight = exponent - keep + 1; // weight of the last kept digit
-    if (keep < Significant && digits[keep] >= '5') {
-        // One unit more in the last place (999 -> 1000). Every text we write
-        // must read back, so the largest double written with three digits
-        // stays 1.79E308 rather than becoming 1.8E308.
-        char up[Significant + 2];
-        std::copy(kept, kept + length, up + 1);
-        int i = length;
-        while (i > 0 && up[i] == '9')
-            up[i--] = '0';
-        const int upLength = i > 0 ? length : length + 1;
-        if (i > 0) {
-            ++up[i];
-        } else {
-            up[0] = '1';
-        }
-        const char* upFirst = i > 0 ? up + 1 : up;
-        if (!BeyondDoubles(std::string(upFirst, static_cast<std::size_t>(upLength)), lastWeight)) {
-            std::copy(upFirst, upFirst + upLength, kept);
-            length = upLength;
-        }
-    }
-    int first = 0;
-    while (first < length && kept[first] == '0')
-        ++first;
-    if (first == length) return ZeroText(d, separator);
-    const char* k = kept + first;
-    length -= first;
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(p + d + 8));
-    if (value < 0) text += '-';
-    const int integerDigits = length + lastWeight;
-    if (integerDigits > p) {
-        text += k[0];
-        int restLength = length - 1;
-        while (restLength > 0 && k[restLength] == '0')
-            --restLength;
-        if (restLength > 0) {
-            text += separator;
-            text.append(k + 1, static_cast<std::size_t>(restLength));
-        }
-        char number[16];
-        const auto end = std::to_chars(number, number + sizeof number, integerDigits - 1).ptr;
-        text += 'E';
-        text.append(number, end);
-        return text;
-    }
-
-    // Fixed notation: lastWeight >= -d by the choice of keep. The digits
-    // k[0..length) followed by max(lastWeight, 0) zeros, `fraction` of them
-    // after the point.
-    const int zeros = std::max(lastWeight, 0);
-    const int fraction = std::max(-lastWeight, 0);
-    const int all = length + zeros;
-    const auto digitAt = [&](int i) { return i < length ? k[i] : '0'; };
-    if (all <= fraction) {
-        text += '0';
-        if (d > 0) {
-            text += separator;
-            text.append(static_cast<std::size_t>(fraction - all), '0');
-            text.append(k, static_cast<std::size_t>(length));
-            text.append(static_cast<std::size_t>(zeros), '0');
-        }
-    } else {
-        const int integer = all - fraction;
-        for (int i = 0; i < integer; ++i)
-            text += digitAt(i);
-        if (d > 0) {
-            text += separator;
-            for (int i = integer; i < all; ++i)
-                text += digitAt(i);
-        }
-    }
-    if (d > 0) text.append(static_cast<std::size_t>(d - fraction), '0');
-=======
     // The first digit, the 17 after the point, and one spare place in front
     // for a carry (999 -> 1000).
     char kept[DigitCount + 1];
@@ -221,7 +121,6 @@ std::string FormatFixed(double value, int p, int d, char separator) {
             text += digitAt(i);
         text.append(static_cast<std::size_t>(d - fraction), '0');
     }
->>>>>>> main
     return text;
 }
 
