@@ -18,7 +18,7 @@ findings="build/fuzz/findings"
 # finds something anew leaves its input here again.
 rm -rf "$findings"
 mkdir -p "$findings"
-for target in number_text calculation; do
+for target in number_text calculation calc_file batch; do
   mkdir -p "$work/$target"
   echo "== fuzzing $target for ${seconds}s"
   # -timeout: seconds for one input; the calculation's own bound is far below.

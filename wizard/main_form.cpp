@@ -2,6 +2,7 @@
 
 #include "calculation.h"
 #include "entries.h"
+#include "file_actions.h"
 
 #include "pictures.h"
 #include "widget_kit.h"
@@ -60,6 +61,7 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
     areas->addWidget(BuildButtonPanel());
 
     ShowPage(ListAbout);
+    new FileActions(this); // files, PDF and printing; owned by the form
 
     setMinimumSize(DesignedSize);
     // Tall enough for the report's lines, never beyond the screen.

@@ -1,0 +1,83 @@
+// The command line's batch: calculation files as JSON Lines in, one JSON
+// result with every quantity and the report out, as `korvel-cli --json -`
+// runs it; and its parts, to see where the time goes. Run by hand:
+//   build/dev/bench/batch_bench
+#include "calc_batch.h"
+#include "calc_file.h"
+#include "result_json.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <streambuf>
+
+namespace {
+
+std::string StartPairLine() {
+    gear::file::CalcFile file = gear::file::StartFile('.');
+    *file.Text("eDy1") = "145.078";
+    *file.Text("eDy2") = "450.926";
+    std::string line;
+    for (const char c : gear::file::Write(file))
+        if (c != '\n') line += c;
+    return line;
+}
+
+// Takes what is written and forgets it, as a pipe to a fast reader would.
+class Discard : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void BM_BatchJsonLines(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    std::string input;
+    const std::string line = StartPairLine();
+    for (int i = 0; i < lines; ++i)
+        input.append(line).append("\n");
+    Discard sink;
+    std::ostream out(&sink), err(&sink);
+    gear::file::RunOptions options;
+    options.json = true;
+    for (auto _ : state) {
+        std::istringstream in(input);
+        const auto counts = gear::file::RunJsonLines(in, out, err, options);
+        benchmark::DoNotOptimize(counts);
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_BatchJsonLines)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFile(benchmark::State& state) {
+    const std::string line = StartPairLine();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gear::file::Read(line, '.'));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadFile);
+
+void BM_CalculateWithReport(benchmark::State& state) {
+    const auto file = std::get<gear::file::CalcFile>(gear::file::Read(StartPairLine(), '.'));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gear::file::Calculate(file));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CalculateWithReport);
+
+void BM_WriteResultJson(benchmark::State& state) {
+    const auto file = std::get<gear::file::CalcFile>(gear::file::Read(StartPairLine(), '.'));
+    const auto result = gear::file::Calculate(file);
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        gear::file::AppendResultJson(out, "строка 1", result);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteResultJson);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// The calculation-file reader on any bytes: a file is read, or refused with
+// one message; what is read is calculated to a report or one message. What
+// is read and written again reads back the same. A crash, a sanitizer
+// report, an exception, an empty message or a run past the bound is a
+// finding.
+#include "calc_file.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace {
+
+constexpr auto kInstrumentedBound = std::chrono::seconds(3);
+
+[[noreturn]] void Finding(const char* what, std::string_view detail) {
+    std::fprintf(stderr, "finding: %s: %.*s\n", what, static_cast<int>(detail.size()),
+                 detail.data());
+    std::abort();
+}
+
+void Check(std::string_view text, char separator) {
+    auto read = gear::file::Read(text, separator);
+    if (const auto* refused = std::get_if<gear::file::ReadError>(&read)) {
+        if (refused->message.empty()) Finding("refused without a message", text);
+        return;
+    }
+    const auto& file = std::get<gear::file::CalcFile>(read);
+    auto again = gear::file::Read(gear::file::Write(file), separator);
+    if (!std::holds_alternative<gear::file::CalcFile>(again) ||
+        !(std::get<gear::file::CalcFile>(again) == file))
+        Finding("written file reads back otherwise", text);
+    const auto result = gear::file::Calculate(file);
+    if (result.Ok() == result.calc.report.empty()) Finding("no report and no message", text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        Check(text, '.');
+        Check(text, ',');
+    } catch (const std::exception& error) {
+        Finding("exception", error.what());
+    }
+    if (std::chrono::steady_clock::now() - start > kInstrumentedBound)
+        Finding("past the work bound", text);
+    return 0;
+}

@@ -1,0 +1,481 @@
+#include "calc_file.h"
+
+#include "basic_geometry.h"
+#include "entries.h"
+#include "faults.h"
+#include "number_text.h"
+#include "tooth_dimensions.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QString>
+
+#include <algorithm>
+
+namespace gear::file {
+
+namespace {
+
+constexpr std::size_t ComboIndex(std::size_t k) { return NumberEntries.size() + k; }
+constexpr std::size_t CbM = ComboIndex(2);
+
+// More than any window could hold; beyond it a file is no calculation file,
+// and reading it would only cost time.
+constexpr qsizetype MaxFileBytes = 1 << 20;
+// A line edit's own limit.
+constexpr qsizetype MaxTextLength = 32767;
+
+std::optional<std::size_t> IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < NumberEntries.size(); ++i)
+        if (NumberEntries[i] == name) return i;
+    for (std::size_t k = 0; k < ComboEntries.size(); ++k)
+        if (ComboEntries[k] == name) return ComboIndex(k);
+    return std::nullopt;
+}
+
+std::string SectionName(int n) { return "chbP" + std::to_string(n); }
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static constexpr char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[(c >> 4) & 0xF];
+                out += hex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The reason of a syntax error in words.
+const char* SyntaxReason(QJsonParseError::ParseError error) {
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return "объект не закрыт или между полями нет запятой";
+    case QJsonParseError::MissingNameSeparator:
+        return "нет двоеточия после имени поля";
+    case QJsonParseError::UnterminatedArray:
+        return "массив не закрыт — файл обрезан?";
+    case QJsonParseError::MissingValueSeparator:
+        return "нет запятой между полями";
+    case QJsonParseError::IllegalValue:
+        return "недопустимое значение";
+    case QJsonParseError::TerminationByNumber:
+        return "файл обрывается на числе";
+    case QJsonParseError::IllegalNumber:
+        return "недопустимое число";
+    case QJsonParseError::IllegalEscapeSequence:
+        return "недопустимая escape-последовательность";
+    case QJsonParseError::IllegalUTF8String:
+        return "текст не в кодировке UTF-8";
+    case QJsonParseError::UnterminatedString:
+        return "строка не закрыта — файл обрезан?";
+    case QJsonParseError::MissingObject:
+        return "ожидался объект";
+    case QJsonParseError::DeepNesting:
+        return "слишком глубокая вложенность";
+    case QJsonParseError::DocumentTooLarge:
+        return "документ слишком велик";
+    case QJsonParseError::GarbageAtEnd:
+        return "лишние знаки после конца документа";
+    case QJsonParseError::NoError:
+        break;
+    }
+    return "ошибка синтаксиса";
+}
+
+// What a value is, in the words of a message: "должно быть строкой, а не числом".
+const char* KindName(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return "null";
+    case QJsonValue::Bool:
+        return "логическим значением";
+    case QJsonValue::Double:
+        return "числом";
+    case QJsonValue::String:
+        return "строкой";
+    case QJsonValue::Array:
+        return "массивом";
+    case QJsonValue::Object:
+        return "объектом";
+    case QJsonValue::Undefined:
+        break;
+    }
+    return "неизвестным значением";
+}
+
+ReadError Error(std::string text) { return ReadError{std::move(text)}; }
+
+std::string Quoted(const std::string& field) { return "«" + field + "»"; }
+
+ReadError WrongKind(const std::string& field, const char* wanted, const QJsonValue& value) {
+    return Error("Поле " + Quoted(field) + " должно быть " + wanted + ", а не " + KindName(value) +
+                 ".");
+}
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+std::string_view EntryName(std::size_t i) {
+    return i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
+}
+
+std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
+    if (value.isUndefined()) return Error("В файле нет поля «entries» с текстами полей ввода.");
+    if (!value.isObject()) return WrongKind("entries", "объектом", value);
+    const QJsonObject entries = value.toObject();
+    // One pass over the members, names compared without copies: a batch
+    // reads tens of thousands of these a second.
+    std::array<std::optional<QJsonValue>, std::tuple_size_v<decltype(file.texts)>> found;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const QString key = it.key();
+        std::size_t i = 0;
+        while (i < found.size() &&
+               key != QLatin1String(EntryName(i).data(), qsizetype(EntryName(i).size())))
+            ++i;
+        if (i == found.size())
+            return Error("Неизвестное поле " + Quoted("entries." + Utf8(key)) + ".");
+        found[i] = it.value();
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const auto field = [&] { return "entries." + std::string(EntryName(i)); };
+        if (!found[i]) {
+            std::string what;
+            if (const entries::Entry* entry = entries::Find(EntryName(i)))
+                what = " (" + std::string(entry->quantity) + ")";
+            return Error("В файле нет поля " + Quoted(field()) + what + ".");
+        }
+        const QJsonValue& text = *found[i];
+        if (!text.isString()) return WrongKind(field(), "строкой", text);
+        const QString typed = text.toString();
+        if (typed.size() > MaxTextLength)
+            return Error("Текст поля " + Quoted(field()) + " длиннее " +
+                         std::to_string(MaxTextLength) + " знаков.");
+        file.texts[i] = Utf8(typed);
+    }
+    return std::nullopt;
+}
+
+std::optional<ReadError> ReadSections(const QJsonValue& value, CalcFile& file) {
+    if (value.isUndefined())
+        return Error("В файле нет поля «sections» с выбранными разделами расчета.");
+    if (!value.isObject()) return WrongKind("sections", "объектом", value);
+    const QJsonObject sections = value.toObject();
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+        const std::string name = Utf8(it.key());
+        bool known = false;
+        for (int n = 2; n <= 8; ++n)
+            known = known || name == SectionName(n);
+        if (!known) return Error("Неизвестное поле " + Quoted("sections." + name) + ".");
+    }
+    for (int n = 2; n <= 8; ++n) {
+        const std::string field = "sections." + SectionName(n);
+        const QJsonValue ticked = sections.value(QString::fromStdString(SectionName(n)));
+        if (ticked.isUndefined()) return Error("В файле нет поля " + Quoted(field) + ".");
+        if (!ticked.isBool()) return WrongKind(field, "true или false", ticked);
+        file.sections[static_cast<std::size_t>(n)] = ticked.toBool();
+    }
+    return std::nullopt;
+}
+
+std::variant<CalcFile, ReadError> ReadObject(const QJsonObject& root) {
+    static constexpr std::string_view Known[] = {"format",  "version", "separator",
+                                                 "variant", "entries", "sections"};
+    const QJsonValue format = root.value(QLatin1String("format"));
+    if (!format.isString() || Utf8(format.toString()) != FormatName)
+        return Error("Файл не является файлом расчета Korvel: поле «format» должно быть \"" +
+                     std::string(FormatName) + "\".");
+    const QJsonValue version = root.value(QLatin1String("version"));
+    if (version.isUndefined()) return Error("В файле нет поля «version» с версией формата.");
+    const double number = version.toDouble(-1);
+    if (!version.isDouble() || number < 1 || number != static_cast<double>(version.toInteger()))
+        return Error("Поле «version» должно быть целым числом от 1.");
+    if (number > FormatVersion)
+        return Error("Файл записан более новой версией программы (формат " +
+                     std::to_string(version.toInteger()) + ", эта версия читает формат до " +
+                     std::to_string(FormatVersion) + "). Обновите программу.");
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const std::string name = Utf8(it.key());
+        if (std::find(std::begin(Known), std::end(Known), name) == std::end(Known))
+            return Error("Неизвестное поле " + Quoted(name) + ".");
+    }
+
+    CalcFile file;
+    const QJsonValue separator = root.value(QLatin1String("separator"));
+    const QString point = separator.toString();
+    if (!separator.isString() || (point != QLatin1String(".") && point != QLatin1String(",")))
+        return Error("Поле «separator» должно быть \".\" или \",\" — десятичный разделитель, "
+                     "с которым набраны числа.");
+    file.separator = point.at(0).toLatin1();
+
+    const QJsonValue variant = root.value(QLatin1String("variant"));
+    if (variant == QJsonValue(QLatin1String("rb1")))
+        file.centreDistanceGiven = true;
+    else if (variant == QJsonValue(QLatin1String("rb2")))
+        file.centreDistanceGiven = false;
+    else
+        return Error("Поле «variant» должно быть \"rb1\" (задано межосевое расстояние) или "
+                     "\"rb2\" (заданы коэффициенты смещения).");
+
+    if (auto error = ReadEntries(root.value(QLatin1String("entries")), file)) return *error;
+    if (auto error = ReadSections(root.value(QLatin1String("sections")), file)) return *error;
+    return file;
+}
+
+// Whether an entry takes part in the calculation of `file`.
+bool Applies(const entries::Entry& entry, const CalcFile& file) {
+    switch (entry.when) {
+    case entries::When::Always:
+        return true;
+    case entries::When::CentreDistanceGiven:
+        return file.centreDistanceGiven;
+    case entries::When::ShiftsGiven:
+        return !file.centreDistanceGiven;
+    case entries::When::TipModified:
+        return file.texts[CbM] != entries::Modifications[0];
+    case entries::When::ChordalSection:
+        return file.sections[5];
+    }
+    return true;
+}
+
+FileCalculation Failure(std::string message, std::string_view field = {}) {
+    FileCalculation result;
+    result.message = std::move(message);
+    result.field = std::string(field);
+    return result;
+}
+
+// The measuring diameter of one gear: read, then within the bounds as the
+// sections page shows them.
+std::optional<FileCalculation> ReadDy(const CalcFile& file, int gearNumber,
+                                      const std::string& tipText, const std::string& rootText,
+                                      double& dy) {
+    const std::string_view name = gearNumber == 1 ? "eDy1" : "eDy2";
+    const entries::Entry* entry = entries::Find(name);
+    if (auto message = entries::Read(*entry, *file.Text(name), file.separator, dy))
+        return Failure(*message, name);
+    const double tip = TextToNumber(tipText, file.separator);
+    const double root = TextToNumber(rootText, file.separator);
+    if (dy <= tip && dy >= root) return std::nullopt;
+    return Failure(entries::MeasuringRangeMessage(gearNumber, tipText, rootText), name);
+}
+
+FileCalculation CalculateChecked(const CalcFile& file) {
+    TGearInput input;
+    for (const entries::Entry& entry : entries::Table()) {
+        if (entry.range == entries::Range::Measuring || !Applies(entry, file)) continue;
+        double value = 0;
+        if (auto message = entries::Read(entry, *file.Text(entry.name), file.separator, value))
+            return Failure(*message, entry.name);
+        input.*entry.member = value;
+    }
+    const StoreCalculation basic = CalculateBasicGeometry(input);
+    if (!basic.Ok()) return Failure(basic.fault->message);
+    if (auto message = entries::PairCannotBeMade(basic.store, file.separator))
+        return Failure(*message);
+
+    // Da1, Da2, Df1, Df2 as the sections page shows them.
+    const auto shown = FormatTipRootDiameters(basic.store, file.separator);
+    MeasuringDiameters dy;
+    if (file.sections[5]) {
+        if (auto failed = ReadDy(file, 1, shown[0], shown[2], dy.dy1)) return *failed;
+        if (auto failed = ReadDy(file, 2, shown[1], shown[3], dy.dy2)) return *failed;
+    } else {
+        // No chordal thickness wanted: measured at the tip circles, as shown.
+        dy.dy1 = TextToNumber(shown[0], file.separator);
+        dy.dy2 = TextToNumber(shown[1], file.separator);
+    }
+    // The tooth dimensions on the store of the basic geometry, as
+    // CalculateStore takes them; computing that geometry again would cost a
+    // batch a fifth of its time.
+    FileCalculation result;
+    result.calc.store = basic.store;
+    result.calc.store.Dy1 = dy.dy1;
+    result.calc.store.Dy2 = dy.dy2;
+    try {
+        CalcToothDimensions(result.calc.store);
+    } catch (const GearError& error) {
+        result.calc.fault = CalcFault{CalcStep::ToothDimensions, error.what()};
+        result.message = error.what();
+        return result;
+    }
+    ReportSections sections;
+    sections.ticked = file.sections;
+    result.calc.report = ReportText(result.calc.store, sections, file.separator);
+    return result;
+}
+
+} // namespace
+
+std::string* CalcFile::Text(std::string_view name) {
+    const auto index = IndexOf(name);
+    return index ? &texts[*index] : nullptr;
+}
+
+const std::string* CalcFile::Text(std::string_view name) const {
+    const auto index = IndexOf(name);
+    return index ? &texts[*index] : nullptr;
+}
+
+CalcFile StartFile(char separator) {
+    CalcFile file;
+    for (const entries::Entry& entry : entries::Table())
+        *file.Text(entry.name) = std::string(entry.startText);
+    *file.Text("cbN1") = std::string(entries::Directions[1]);
+    *file.Text("cbN2") = std::string(entries::Directions[2]);
+    *file.Text("cbM") = std::string(entries::Modifications[0]);
+    return WithSeparator(file, separator);
+}
+
+std::string Write(const CalcFile& file) {
+    std::string out = "{\n  \"format\": ";
+    AppendJsonString(out, FormatName);
+    out += ",\n  \"version\": " + std::to_string(FormatVersion) + ",\n  \"separator\": ";
+    AppendJsonString(out, std::string(1, file.separator));
+    out += ",\n  \"variant\": ";
+    out += file.centreDistanceGiven ? "\"rb1\"" : "\"rb2\"";
+    out += ",\n  \"entries\": {";
+    for (std::size_t i = 0; i < file.texts.size(); ++i) {
+        const std::string_view name =
+            i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
+        out += i == 0 ? "\n    " : ",\n    ";
+        AppendJsonString(out, name);
+        out += ": ";
+        AppendJsonString(out, file.texts[i]);
+    }
+    out += "\n  },\n  \"sections\": {";
+    for (int n = 2; n <= 8; ++n) {
+        out += n == 2 ? "\n    " : ",\n    ";
+        AppendJsonString(out, SectionName(n));
+        out += file.sections[static_cast<std::size_t>(n)] ? ": true" : ": false";
+    }
+    out += "\n  }\n}\n";
+    return out;
+}
+
+std::variant<CalcFile, ReadError> Read(std::string_view text, char separator) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return Error("Файл пуст: в нем нет данных расчета.");
+    if (text.size() > static_cast<std::size_t>(MaxFileBytes))
+        return Error("Файл слишком велик для файла расчета (больше 1 МБ).");
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    QJsonParseError parse{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        const auto offset =
+            std::clamp<std::size_t>(static_cast<std::size_t>(parse.offset), 0, text.size());
+        const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n');
+        return Error("Файл поврежден или не является файлом расчета: ошибка в строке " +
+                     std::to_string(line) + ": " + SyntaxReason(parse.error) + ".");
+    }
+    if (!document.isObject())
+        return Error("Файл не является файлом расчета Korvel: в нем нет объекта JSON.");
+    auto read = ReadObject(document.object());
+    if (auto* file = std::get_if<CalcFile>(&read))
+        *file = WithSeparator(std::move(*file), separator);
+    return read;
+}
+
+CalcFile WithSeparator(CalcFile file, char separator) {
+    const char from = file.separator;
+    if (from == separator) return file;
+    // Swapped both ways, so that a text that was no number stays none.
+    for (std::size_t i = 0; i < NumberEntries.size(); ++i)
+        for (char& c : file.texts[i])
+            c = c == from ? separator : c == separator ? from : c;
+    file.separator = separator;
+    return file;
+}
+
+EntryTexts EntryTextsOf(const CalcFile& file) {
+    EntryTexts texts;
+    const auto text = [&](std::string_view name) { return *file.Text(name); };
+    texts.eZ1 = text("eZ1");
+    texts.eZ2 = text("eZ2");
+    texts.eB1 = text("eB1");
+    texts.eB2 = text("eB2");
+    texts.cbN1 = text("cbN1");
+    texts.cbN2 = text("cbN2");
+    texts.eM = text("eM");
+    texts.eB = text("eB");
+    texts.rb1 = file.centreDistanceGiven;
+    texts.eAw = text("eAw");
+    texts.eX1 = text("eX1");
+    texts.eX2 = text("eX2");
+    texts.eA = text("eA");
+    texts.eHa = text("eHa");
+    texts.eHl = text("eHl");
+    texts.eC = text("eC");
+    texts.cbM = text("cbM");
+    texts.eHg = text("eHg");
+    texts.eD = text("eD");
+    return texts;
+}
+
+FileCalculation Calculate(const CalcFile& file) {
+    try {
+        return CalculateChecked(file);
+    } catch (const GearError& error) {
+        // The diameters the program wrote itself failing to read back, or an
+        // engine error outside a calculating step: still one message.
+        return Failure(error.what());
+    }
+}
+
+std::vector<std::string> ResultLines(const FileCalculation& result) {
+    if (result.Ok()) return result.calc.report;
+    std::vector<std::string> lines;
+    if (!result.field.empty()) {
+        const entries::Entry* entry = entries::Find(result.field);
+        lines.push_back("Поле " + result.field +
+                        (entry ? " «" + std::string(entry->quantity) + "»:" : ":"));
+    }
+    std::string_view rest = result.message;
+    for (;;) {
+        const auto end = rest.find('\r');
+        lines.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string FaultLine(const FileCalculation& result) {
+    std::string line;
+    if (!result.field.empty()) {
+        line = "поле " + result.field;
+        if (const entries::Entry* entry = entries::Find(result.field))
+            line += " «" + std::string(entry->quantity) + "»";
+        line += ": ";
+    }
+    for (const char c : result.message)
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    return line;
+}
+
+} // namespace gear::file

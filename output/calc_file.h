@@ -1,0 +1,103 @@
+// The calculation file (.korvel): every entry of the window exactly as it was
+// typed, so that opening the file gives back the same window and the same
+// report. UTF-8 JSON with a format name and version:
+//
+//   {
+//     "format": "korvel-calculation", "version": 1, "separator": ".",
+//     "variant": "rb2",
+//     "entries": {"eZ1": "18", ..., "cbN1": "Правое", "cbN2": "Левое",
+//                 "cbM": "Без модификации"},
+//     "sections": {"chbP2": true, ..., "chbP8": true}
+//   }
+//
+// The texts stay texts: a file keeps a typo as typed, and the calculation
+// names it as the window would.
+#pragma once
+
+#include "calculation.h"
+#include "word_export.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace gear::file {
+
+inline constexpr std::string_view FormatName = "korvel-calculation";
+inline constexpr int FormatVersion = 1;
+inline constexpr std::string_view Extension = ".korvel";
+
+// The names of the entries the file holds, as the window's controls are named.
+inline constexpr std::array<std::string_view, 17> NumberEntries = {
+    "eZ1", "eZ2", "eM",  "eB", "eAw", "eX1", "eX2",  "eB1", "eB2",
+    "eA",  "eHa", "eHl", "eC", "eHg", "eD",  "eDy1", "eDy2"};
+inline constexpr std::array<std::string_view, 3> ComboEntries = {"cbN1", "cbN2", "cbM"};
+
+struct CalcFile {
+    // Texts of NumberEntries, then ComboEntries, in that order.
+    std::array<std::string, NumberEntries.size() + ComboEntries.size()> texts;
+    bool centreDistanceGiven = false; // rb1; otherwise rb2, the shifts are given
+    // sections[n] for chbPn, n = 2..8; 0 and 1 unused (section 1 is always on).
+    std::array<bool, 9> sections{true, true, true, true, true, true, true, true, true};
+    char separator = '.'; // the decimal separator the number texts were typed with
+
+    // The text of an entry by its control's name; nullptr for an unknown name.
+    std::string* Text(std::string_view name);
+    const std::string* Text(std::string_view name) const;
+
+    bool operator==(const CalcFile&) const = default;
+};
+
+// The window's start entries, written with `separator`.
+CalcFile StartFile(char separator);
+
+// The file's text: UTF-8 JSON, indented, ending with a new line.
+std::string Write(const CalcFile& file);
+
+// Why a file cannot be read: one Russian sentence naming the field, or the
+// line of a syntax error.
+struct ReadError {
+    std::string message;
+};
+
+// Reads a file's text. A broken, foreign or newer file gives its error and
+// nothing half-read. When `separator` differs from the one the texts were
+// typed with, the number texts are given with `separator` instead.
+std::variant<CalcFile, ReadError> Read(std::string_view text, char separator);
+
+// The number texts written with `separator` instead of the file's own; every
+// other text is kept.
+CalcFile WithSeparator(CalcFile file, char separator);
+
+// The entry texts as the export's header block echoes them.
+EntryTexts EntryTextsOf(const CalcFile& file);
+
+// A calculation from the entries, as the window makes it: the entries are
+// read in the wizard's order by their rules, the basic geometry computed, the
+// pair checked, the measuring diameters read and checked against the tip and
+// root diameters as the sections page shows them.
+struct FileCalculation {
+    Calculation calc;
+    // Empty when the calculation went through; otherwise the message the
+    // window shows, and the entry it names (empty for a fault of the
+    // calculation itself).
+    std::string message;
+    std::string field;
+    bool Ok() const { return message.empty(); }
+};
+
+// The calculation of `file`, its numbers read and written with the file's
+// separator.
+FileCalculation Calculate(const CalcFile& file);
+
+// The lines the result is shown as: the report, or for a failure the entry's
+// name and quantity on the first line, then the message's lines.
+std::vector<std::string> ResultLines(const FileCalculation& result);
+
+// The failure on one line, for a terminal: "eZ1 «Число зубьев шестерни Z1»: ..."
+std::string FaultLine(const FileCalculation& result);
+
+} // namespace gear::file

@@ -1,0 +1,113 @@
+#include "result_json.h"
+
+#include "store_fields.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace gear::file {
+
+namespace {
+
+void AppendNumber(std::string& out, double value) {
+    // JSON has no infinity or NaN; a consumer sees "no value" instead.
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    // The shortest text that reads back to the same double.
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+} // namespace
+
+void AppendJsonText(std::string& out, std::string_view text) {
+    // The bytes a JSON string cannot hold as they are; a report line has none,
+    // so the scan is one table look-up a byte.
+    static constexpr auto Escaped = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c)
+            table[std::size_t(c)] = true;
+        table['"'] = table['\\'] = true;
+        return table;
+    }();
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!Escaped[c]) continue;
+        out.append(text.substr(plain, i - plain));
+        plain = i + 1;
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    out.append(text.substr(plain));
+    out += '"';
+}
+
+void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result) {
+    out += "{\"source\":";
+    AppendJsonText(out, source);
+    if (!result.Ok()) {
+        out += ",\"ok\":false,\"field\":";
+        AppendJsonText(out, result.field);
+        out += ",\"message\":";
+        AppendJsonText(out, result.message);
+        out += '}';
+        return;
+    }
+    out += ",\"ok\":true,\"quantities\":{";
+    const TGearResults& g = result.calc.store;
+    bool first = true;
+    for (const fields::Quantity& q : fields::Quantities()) {
+        if (!first) out += ',';
+        first = false;
+        AppendJsonText(out, q.name);
+        out += ":{\"value\":";
+        AppendNumber(out, fields::Value(g, q));
+        out += ",\"unit\":";
+        AppendJsonText(out, q.unit);
+        out += '}';
+    }
+    out += "},\"checks\":{";
+    first = true;
+    for (const fields::Check& check : fields::Checks()) {
+        if (!first) out += ',';
+        first = false;
+        AppendJsonText(out, check.name);
+        out += g.*check.member ? ":true" : ":false";
+    }
+    out += "},\"report\":[";
+    first = true;
+    for (const std::string& line : result.calc.report) {
+        if (!first) out += ',';
+        first = false;
+        AppendJsonText(out, line);
+    }
+    out += "]}";
+}
+
+} // namespace gear::file

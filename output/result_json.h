@@ -1,0 +1,22 @@
+// One calculation as one line of JSON: the command line's --json and its
+// batch. Written by hand, without a document tree, because the batch writes
+// tens of thousands of them a second.
+#pragma once
+
+#include "calc_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace gear::file {
+
+// {"source":..., "ok":true, "quantities":{"Z1":{"value":18,"unit":""},...},
+//  "checks":{"FaceWidthOk":true,...}, "report":[...]} or, for a failure,
+// {"source":..., "ok":false, "field":"eZ1", "message":"..."}; no new line.
+// `source` names the file or the line of the batch.
+void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result);
+
+// `text` as a JSON string with its quotes.
+void AppendJsonText(std::string& out, std::string_view text);
+
+} // namespace gear::file

@@ -1,0 +1,121 @@
+// The results document through Qt's own PDF writer and printer, read back by
+// pdftotext as any reader of the file would see it.
+#include "calc_file.h"
+#include "report_document.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of a PDF as pdftotext lays it out.
+std::string PdfText(const fs::path& pdf) {
+    const fs::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return FileText(text);
+}
+
+// Runs of blanks as one, so that the layout's column padding does not count.
+std::string Squeezed(const std::string& line) {
+    std::string out;
+    for (const char c : line) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// Every non-blank line of `lines` is found in `text`, each after the one before.
+void ExpectLinesInOrder(const QStringList& lines, const std::string& text) {
+    std::string flat;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        flat += Squeezed(line) + "\n";
+    std::size_t at = 0;
+    for (const QString& line : lines) {
+        const std::string wanted = Squeezed(line.toStdString());
+        if (wanted.empty()) continue;
+        const auto found = flat.find(wanted, at);
+        ASSERT_NE(found, std::string::npos) << "not found in order: " << wanted;
+        at = found + wanted.size();
+    }
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto read =
+            gear::file::Read(FileText(fs::path(KORVEL_GOLDEN_CASES) / "start_pair.korvel"), '.');
+        const auto& file = std::get<gear::file::CalcFile>(read);
+        const auto result = gear::file::Calculate(file);
+        ASSERT_TRUE(result.Ok());
+        document =
+            gear::document::ResultsDocument(gear::file::EntryTextsOf(file), result.calc.report);
+        dir = fs::temp_directory_path() / ("korvel-pdf-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    gear::document::Document document;
+    fs::path dir;
+};
+
+TEST_F(DocumentTest, PdfHoldsHeaderAndReportInOrderWithPageNumbers) {
+    const fs::path pdf = dir / "start_pair.pdf";
+    QString error;
+    ASSERT_TRUE(gear::document::WritePdf(document, QString::fromStdString(pdf.string()), &error))
+        << error.toStdString();
+    const std::string text = PdfText(pdf);
+    ExpectLinesInOrder(document.lines, text);
+    EXPECT_NE(text.find("Зубчатая передача: Z1 = 18, Z2 = 60, m = 7.0 мм"), std::string::npos);
+    EXPECT_NE(text.find("Страница 1 из "), std::string::npos);
+    EXPECT_EQ(FileText(pdf).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(DocumentTest, PrinterGetsTheSamePages) {
+    const fs::path pdf = dir / "printed.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    gear::document::Print(document, printer);
+    ExpectLinesInOrder(document.lines, PdfText(pdf));
+}
+
+// The parent of the target is a file: no write can succeed, even as root.
+TEST_F(DocumentTest, FailedWriteLeavesNothingAndSaysWhy) {
+    std::ofstream(dir / "plain") << "x";
+    QString error;
+    EXPECT_FALSE(gear::document::WritePdf(
+        document, QString::fromStdString((dir / "plain" / "out.pdf").string()), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FileText(dir / "plain"), "x");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,392 @@
+#include "file_actions.h"
+
+#include "main_form.h"
+#include "messages.h"
+#include "report_document.h"
+#include "widget_kit.h"
+#include "wizard_application.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace korvel {
+
+namespace {
+
+constexpr int MaxRecent = 8;
+const QString RecentKey = QStringLiteral("recentFiles");
+const QString FileFilter = QStringLiteral("Файлы расчета (*.korvel)");
+
+template <class W> W* Control(const QWidget* form, std::string_view name) {
+    return form->findChild<W*>(QString::fromLatin1(name.data(), qsizetype(name.size())));
+}
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
+    setObjectName(QStringLiteral("fileActions"));
+    plainTitle = form->windowTitle();
+
+    const auto action = [this](const char* name, const QString& text, const QKeySequence& keys,
+                               auto slot) {
+        auto* act = new QAction(text, form);
+        act->setObjectName(QString::fromLatin1(name));
+        act->setShortcut(keys);
+        act->setShortcutContext(Qt::WindowShortcut);
+        connect(act, &QAction::triggered, this,
+                [this, slot] { RunHandler([this, slot] { (this->*slot)(); }); });
+        form->addAction(act);
+        return act;
+    };
+    QAction* actOpen =
+        action("actOpen", QStringLiteral("Открыть…"), QKeySequence::Open, &FileActions::OpenChosen);
+    QAction* actSave =
+        action("actSave", QStringLiteral("Сохранить"), QKeySequence::Save, &FileActions::SaveSlot);
+    QAction* actSaveAs =
+        action("actSaveAs", QStringLiteral("Сохранить как…"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &FileActions::SaveAsSlot);
+
+    // On the header panel, clear of the page titles and of the bottom
+    // panel's buttons, which fill it at the designed size.
+    auto* header = Control<QWidget>(form, "Panel1");
+    auto* menu = new QMenu(form);
+    menu->setObjectName(QStringLiteral("mnFile"));
+    menu->addAction(actOpen);
+    recentMenu = menu->addMenu(QStringLiteral("Недавние файлы"));
+    recentMenu->setObjectName(QStringLiteral("mnRecent"));
+    menu->addSeparator();
+    menu->addAction(actSave);
+    menu->addAction(actSaveAs);
+    connect(menu, &QMenu::aboutToShow, this, &FileActions::FillRecentMenu);
+    tbFile = new QToolButton(header);
+    tbFile->setObjectName(QStringLiteral("tbFile"));
+    tbFile->setText(QStringLiteral("Файл"));
+    tbFile->setToolTip(QStringLiteral("Открыть и сохранить файл расчета"));
+    tbFile->setMenu(menu);
+    tbFile->setPopupMode(QToolButton::InstantPopup);
+    tbFile->setGeometry(8, 31, 70, 24);
+    tbFile->show();
+
+    bbPdf = new QPushButton(QStringLiteral("PDF"), header);
+    bbPdf->setObjectName(QStringLiteral("bbPdf"));
+    bbPdf->setToolTip(QStringLiteral("Сохранить исходные данные и отчет в файл PDF"));
+    bbPdf->setGeometry(380, 31, 70, 24);
+    AnchorRight(bbPdf, Anchor::Right);
+    bbPrint = new QPushButton(QStringLiteral("Печать"), header);
+    bbPrint->setObjectName(QStringLiteral("bbPrint"));
+    bbPrint->setToolTip(QStringLiteral("Напечатать исходные данные и отчет"));
+    bbPrint->setGeometry(456, 31, 80, 24);
+    AnchorRight(bbPrint, Anchor::Right);
+    connect(bbPdf, &QPushButton::clicked, this, [this] { RunHandler([this] { ExportPdf(); }); });
+    connect(bbPrint, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { PrintResults(); }); });
+    auto* pages = Control<QStackedWidget>(form, "Notbok");
+    const auto showResultsButtons = [this, pages] {
+        const bool results = pages->currentIndex() == TfMainForm::List4;
+        bbPdf->setVisible(results);
+        bbPrint->setVisible(results);
+    };
+    connect(pages, &QStackedWidget::currentChanged, this, showResultsButtons);
+    showResultsButtons();
+
+    form->setAcceptDrops(true);
+    form->installEventFilter(this);
+}
+
+void FileActions::EnsureControls() {
+    if (controlsTracked) return;
+    controlsTracked = true;
+    // The pages are built when first shown; a file needs every entry now.
+    form->BuildAllPages();
+    for (const std::string_view name : gear::file::NumberEntries)
+        connect(Control<QLineEdit>(form, name), &QLineEdit::textChanged, this, &FileActions::Track);
+    for (const std::string_view name : gear::file::ComboEntries)
+        connect(Control<QComboBox>(form, name), &QComboBox::currentTextChanged, this,
+                &FileActions::Track);
+    connect(Control<QRadioButton>(form, "rb1"), &QRadioButton::toggled, this, &FileActions::Track);
+    for (int n = 2; n <= 8; ++n)
+        connect(Control<QCheckBox>(form, "chbP" + std::to_string(n)), &QCheckBox::toggled, this,
+                &FileActions::Track);
+}
+
+FileActions* FileActions::Of(const QWidget* owner) {
+    return owner->findChild<FileActions*>(QStringLiteral("fileActions"),
+                                          Qt::FindDirectChildrenOnly);
+}
+
+gear::file::CalcFile FileActions::Entries() {
+    EnsureControls();
+    gear::file::CalcFile file;
+    for (const std::string_view name : gear::file::NumberEntries)
+        *file.Text(name) = Control<QLineEdit>(form, name)->text().toStdString();
+    for (const std::string_view name : gear::file::ComboEntries)
+        *file.Text(name) = Control<QComboBox>(form, name)->currentText().toStdString();
+    file.centreDistanceGiven = Control<QRadioButton>(form, "rb1")->isChecked();
+    for (int n = 2; n <= 8; ++n)
+        file.sections[std::size_t(n)] =
+            Control<QCheckBox>(form, "chbP" + std::to_string(n))->isChecked();
+    file.separator = SystemDecimalSeparator();
+    return file;
+}
+
+void FileActions::Apply(const gear::file::CalcFile& file) {
+    EnsureControls();
+    for (const std::string_view name : gear::file::NumberEntries)
+        Control<QLineEdit>(form, name)->setText(QString::fromStdString(*file.Text(name)));
+    for (const std::string_view name : gear::file::ComboEntries) {
+        auto* box = Control<QComboBox>(form, name);
+        const QString text = QString::fromStdString(*file.Text(name));
+        // The boxes keep each other opposite only when the user picks; a
+        // file holds both as they were.
+        const int index = box->findText(text, Qt::MatchExactly);
+        box->setCurrentIndex(index);
+        if (index < 0) box->setEditText(text);
+    }
+    form->cbMChange();
+    Control<QRadioButton>(form, file.centreDistanceGiven ? "rb1" : "rb2")->setChecked(true);
+    form->UpdateCalcVariant();
+    for (int n = 2; n <= 8; ++n)
+        Control<QCheckBox>(form, "chbP" + std::to_string(n))
+            ->setChecked(file.sections[std::size_t(n)]);
+    form->chbP5Click();
+    // Back to the first entry page: a report or diameters on screen would
+    // belong to the entries before.
+    auto* pages = Control<QStackedWidget>(form, "Notbok");
+    if (pages->currentIndex() == TfMainForm::ListAbout) form->bbNextClick();
+    while (pages->currentIndex() > TfMainForm::List1)
+        form->bbPriorClick();
+}
+
+bool FileActions::Modified() { return !fileName.isEmpty() && Entries() != saved; }
+
+void FileActions::Track() { UpdateTitle(); }
+
+void FileActions::UpdateTitle() {
+    if (fileName.isEmpty()) {
+        form->setWindowTitle(plainTitle);
+        form->setWindowModified(false);
+        return;
+    }
+    form->setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — ") + plainTitle);
+    form->setWindowModified(Modified());
+}
+
+void FileActions::ShowFailure(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, form);
+    box.setProperty(StoredTextProperty, text);
+    box.exec();
+}
+
+bool FileActions::Open(const QString& path) {
+    QFile file(path);
+    QByteArray bytes;
+    QString failure;
+    if (!file.open(QIODevice::ReadOnly))
+        failure = file.errorString();
+    else
+        bytes = file.read(2 << 20);
+    std::optional<gear::file::CalcFile> read;
+    if (failure.isEmpty()) {
+        auto result =
+            gear::file::Read(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                             SystemDecimalSeparator());
+        if (auto* error = std::get_if<gear::file::ReadError>(&result))
+            failure = QString::fromStdString(error->message);
+        else
+            read = std::get<gear::file::CalcFile>(std::move(result));
+    }
+    if (!read) {
+        ShowFailure(QStringLiteral("Открытие файла"),
+                    QStringLiteral("Не удалось открыть файл «%1».\n%2").arg(Shown(path), failure));
+        return false;
+    }
+    if (!MaySetEntriesAside()) return false;
+    Apply(*read);
+    fileName = QFileInfo(path).absoluteFilePath();
+    saved = Entries();
+    RememberRecent(fileName);
+    UpdateTitle();
+    return true;
+}
+
+bool FileActions::SaveTo(const QString& path) {
+    gear::file::CalcFile entries = Entries();
+    const std::string text = gear::file::Write(entries);
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in
+    // what write() gives: a buffered one is flushed by commit(), which in
+    // this Qt replaces the old file even with the new one cut short.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const auto size = qint64(text.size());
+    written = written && file.write(text.data(), size) == size && file.size() == size;
+    QString reason = file.errorString();
+    if (written) {
+        written = file.commit();
+        reason = file.errorString();
+    } else {
+        if (file.error() == QFileDevice::NoError)
+            reason = QStringLiteral("Файл записан не полностью: нет места на диске?");
+        file.cancelWriting();
+    }
+    if (!written) {
+        ShowFailure(QStringLiteral("Сохранение файла"),
+                    QStringLiteral("Не удалось сохранить файл «%1».\n%2\nПрежний файл не изменен.")
+                        .arg(Shown(path), reason));
+        return false;
+    }
+    fileName = QFileInfo(path).absoluteFilePath();
+    saved = std::move(entries);
+    RememberRecent(fileName);
+    UpdateTitle();
+    return true;
+}
+
+bool FileActions::Save() { return fileName.isEmpty() ? SaveAs() : SaveTo(fileName); }
+
+bool FileActions::SaveAs() {
+    const QString path = ChooseFile(true, FileFilter, QStringLiteral("korvel"));
+    return !path.isEmpty() && SaveTo(path);
+}
+
+void FileActions::OpenChosen() {
+    const QString path = ChooseFile(false, FileFilter, QString());
+    if (!path.isEmpty()) Open(path);
+}
+
+QString FileActions::ChooseFile(bool saving, const QString& filter, const QString& suffix) {
+    const QString start = fileName.isEmpty() ? QString() : QFileInfo(fileName).path();
+    QString path =
+        saving ? QFileDialog::getSaveFileName(form, QStringLiteral("Сохранить"), start, filter)
+               : QFileDialog::getOpenFileName(form, QStringLiteral("Открыть"), start, filter);
+    if (saving && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+bool FileActions::MaySetEntriesAside() {
+    if (fileName.isEmpty() || !Modified()) return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Несохраненные изменения"),
+                    QStringLiteral("Данные файла «%1» изменены. Сохранить изменения?")
+                        .arg(QFileInfo(fileName).fileName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, form);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setProperty(StoredTextProperty, box.text());
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FileActions::RememberRecent(const QString& path) {
+    QSettings settings(QStringLiteral("Brenvo"), QStringLiteral("Korvel"));
+    QStringList recent = settings.value(RecentKey).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > MaxRecent)
+        recent.removeLast();
+    settings.setValue(RecentKey, recent);
+}
+
+void FileActions::FillRecentMenu() {
+    recentMenu->clear();
+    const QStringList recent = QSettings(QStringLiteral("Brenvo"), QStringLiteral("Korvel"))
+                                   .value(RecentKey)
+                                   .toStringList();
+    int number = 0;
+    for (const QString& path : recent) {
+        ++number;
+        QAction* act = recentMenu->addAction(QStringLiteral("&%1 %2").arg(number).arg(Shown(path)));
+        act->setObjectName(QStringLiteral("actRecent%1").arg(number));
+        connect(act, &QAction::triggered, this,
+                [this, path] { RunHandler([this, path] { Open(path); }); });
+    }
+    recentMenu->setEnabled(!recent.isEmpty());
+}
+
+bool FileActions::WritePdf(const QString& path) {
+    const gear::document::Document document = ResultsDocument();
+    QString error;
+    if (gear::document::WritePdf(document, path, &error)) return true;
+    ShowFailure(QStringLiteral("PDF"),
+                QStringLiteral("Не удалось записать файл «%1».\n%2").arg(Shown(path), error));
+    return false;
+}
+
+gear::document::Document FileActions::ResultsDocument() {
+    std::vector<std::string> report;
+    const QString shown = Control<QPlainTextEdit>(form, "mmPage4")->toPlainText();
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        report.push_back(line.toStdString());
+    return gear::document::ResultsDocument(gear::file::EntryTextsOf(Entries()), report);
+}
+
+void FileActions::ExportPdf() {
+    const QString path =
+        ChooseFile(true, QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (!path.isEmpty()) WritePdf(path);
+}
+
+void FileActions::PrintResults() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, form);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    gear::document::Print(ResultsDocument(), printer);
+}
+
+bool FileActions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != form) return false;
+    switch (event->type()) {
+    case QEvent::Close:
+        if (!MaySetEntriesAside()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (drag->mimeData()->hasUrls() && drag->mimeData()->urls().first().isLocalFile()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = drop->mimeData()->urls().first().toLocalFile();
+        drop->acceptProposedAction();
+        RunHandler([this, path] { Open(path); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace korvel

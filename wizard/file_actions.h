@@ -1,0 +1,80 @@
+// Calculation files in the window: save, save as, open, recent files, a file
+// dropped on the window, the results as PDF and on paper. Attached to the
+// form from outside; it finds the controls by their object names.
+#pragma once
+
+#include "calc_file.h"
+#include "report_document.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace korvel {
+
+class TfMainForm;
+
+class FileActions : public QObject {
+    Q_OBJECT
+public:
+    explicit FileActions(TfMainForm* form);
+
+    // The file actions of `form`.
+    static FileActions* Of(const QWidget* form);
+
+    // The entries of the window as a file would keep them.
+    gear::file::CalcFile Entries();
+    // Opens `path` into the window; a refused file shows its message and
+    // changes nothing. True when opened.
+    bool Open(const QString& path);
+    // Writes the entries to `path` atomically; true when written.
+    bool SaveTo(const QString& path);
+    bool Save();
+    bool SaveAs();
+    void OpenChosen();
+    // The file the entries came from or went to last; empty before.
+    QString FileName() const { return fileName; }
+    // Unsaved changes since the file was opened or saved.
+    bool Modified();
+
+    // The results page's document.
+    bool WritePdf(const QString& path);
+    void ExportPdf();
+    void PrintResults();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SaveSlot() { Save(); }
+    void SaveAsSlot() { SaveAs(); }
+    gear::document::Document ResultsDocument();
+    // Builds the pages not yet shown and follows every entry from then on.
+    void EnsureControls();
+    void Apply(const gear::file::CalcFile& file);
+    void ShowFailure(const QString& title, const QString& text);
+    // Asks whether to save unsaved changes; false when the user cancels.
+    bool MaySetEntriesAside();
+    void Track();
+    void UpdateTitle();
+    void RememberRecent(const QString& path);
+    void FillRecentMenu();
+    QString ChooseFile(bool saving, const QString& filter, const QString& suffix);
+
+    TfMainForm* form;
+    QString plainTitle;
+    QString fileName;
+    gear::file::CalcFile saved;
+    QToolButton* tbFile = nullptr;
+    QMenu* recentMenu = nullptr;
+    QPushButton* bbPdf = nullptr;
+    QPushButton* bbPrint = nullptr;
+    bool controlsTracked = false;
+};
+
+} // namespace korvel

@@ -1,0 +1,362 @@
+// Calculation files in the window: every golden case opened and walked to its
+// report (or its message), save and open giving back the same window, refused
+// files that change nothing, saves that fail without harm, the question on
+// exit, dropped files, recent files and the PDF of the results page.
+#include "file_actions.h"
+#include "messages.h"
+#include "report_document.h"
+#include "wizard_application.h"
+#include "wizard_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace korvel::testing {
+
+namespace {
+
+const QDir Cases(QStringLiteral(KORVEL_GOLDEN_CASES));
+
+QString CasePath(const QString& name) { return Cases.filePath(name + QStringLiteral(".korvel")); }
+
+QStringList ExpectedLines(const QString& name) {
+    const QString suffix = SystemDecimalSeparator() == '.' ? QStringLiteral(".point.txt")
+                                                           : QStringLiteral(".comma.txt");
+    QFile file(Cases.filePath(name + suffix));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Answers the next question box with `button`, keeping what it asked.
+class QuestionAnswerer : public QObject {
+public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->icon() != QMessageBox::Question) return;
+            asked.append(box->text());
+            box->button(answer_)->click();
+        });
+        timer_.start(5);
+    }
+    QStringList asked;
+
+private:
+    QMessageBox::StandardButton answer_;
+    QTimer timer_;
+};
+
+} // namespace
+
+class FilesTest : public WizardFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        QSettings(QStringLiteral("Brenvo"), QStringLiteral("Korvel")).clear();
+        StartWindow();
+        QVERIFY(folder.isValid());
+    }
+    void cleanup() { StopWindow(); }
+
+    void goldenCase_data();
+    void goldenCase();
+    void saveAndOpenGiveTheSameWindow_data();
+    void saveAndOpenGiveTheSameWindow();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void failedSaveLeavesTheOldFile();
+    void saveWhereNoFolderCanBe();
+    void titleShowsFileAndUnsavedMark();
+    void exitAsksOnce_data();
+    void exitAsksOnce();
+    void droppedFileOpens();
+    void recentFilesOpen();
+    void pdfOfTheResultsPage();
+
+private:
+    FileActions* Files() const { return FileActions::Of(form.get()); }
+    // Forward until the report or a page that stays.
+    void WalkOn() {
+        for (int step = 0; step < 4 && Page() < TfMainForm::List4; ++step) {
+            const int before = Page();
+            Next();
+            if (Page() == before) return;
+        }
+    }
+    QTemporaryDir folder;
+};
+
+void FilesTest::goldenCase_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& file : Cases.entryList({QStringLiteral("*.korvel")}, QDir::Files))
+        QTest::newRow(qPrintable(file)) << file.chopped(7);
+}
+
+// The window gives what the command line and the report tests give: the
+// same expected files, under the locale's separator.
+void FilesTest::goldenCase() {
+    QFETCH(QString, name);
+    QVERIFY(Files()->Open(CasePath(name)));
+    QCOMPARE(Page(), int(TfMainForm::List1));
+    WalkOn();
+    const QStringList expected = ExpectedLines(name);
+    QVERIFY(!expected.isEmpty());
+    if (!name.startsWith(QLatin1String("fault_"))) {
+        QVERIFY(Boxes().isEmpty());
+        QCOMPARE(Page(), int(TfMainForm::List4));
+        QCOMPARE(Text("mmPage4").split(QLatin1Char('\n')), expected);
+        return;
+    }
+    if (name == QLatin1String("fault_dy_outside")) {
+        // The window offers a measuring diameter within the range in place
+        // of one outside it as the sections page opens; only a file read
+        // without the window keeps the typed one and refuses it.
+        QCOMPARE(Page(), int(TfMainForm::List4));
+        const double dy = Text("eDy1").replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        QVERIFY(dy >= Text("eDf1").replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        QVERIFY(dy <= Text("eDa1").replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        return;
+    }
+    // The message without the line naming the entry: the window names it by
+    // its focus.
+    QStringList message = expected;
+    if (message.first().startsWith(QStringLiteral("Поле "))) message.removeFirst();
+    QVERIFY(Page() < TfMainForm::List4);
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes().first().stored, message.join(QLatin1Char('\r')));
+}
+
+void FilesTest::saveAndOpenGiveTheSameWindow_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("shifts given") << "helical_25_71";
+    QTest::newRow("centre distance given") << "centre_distance_290";
+    QTest::newRow("tip modification") << "tip_modification";
+    QTest::newRow("sections off") << "sections_off";
+}
+
+void FilesTest::saveAndOpenGiveTheSameWindow() {
+    QFETCH(QString, name);
+    QVERIFY(Files()->Open(CasePath(name)));
+    Type("eB1", Text("eB1") + QStringLiteral("0")); // an entry of this window's own
+    WalkOn();
+    const QString report = Text("mmPage4");
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    // As the walk left them: without section 5 the window measures at the tips.
+    const gear::file::CalcFile entries = Files()->Entries();
+    const QString path = folder.filePath(QStringLiteral("copy.korvel"));
+    QVERIFY(Files()->SaveTo(path));
+
+    StopWindow();
+    StartWindow();
+    QVERIFY(Files()->Open(path));
+    QVERIFY(Files()->Entries() == entries);
+    WalkOn();
+    QCOMPARE(Text("mmPage4"), report);
+    QVERIFY(Boxes().isEmpty());
+}
+
+void FilesTest::refusedFileChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = Bytes(CasePath(QStringLiteral("start_pair")));
+    QTest::newRow("truncated") << good.left(good.indexOf("\"eHl\": \"2") + 9)
+                               << QStringLiteral("Файл поврежден или не является файлом расчета: "
+                                                 "ошибка в строке 14: строка не закрыта — файл "
+                                                 "обрезан?.");
+    QTest::newRow("not json") << QByteArray("Z1=18\n")
+                              << QStringLiteral("Файл поврежден или не является файлом расчета: "
+                                                "ошибка в строке 1: недопустимое значение.");
+    QByteArray wrongType = good;
+    wrongType.replace("\"eM\": \"7.0\"", "\"eM\": 7.0");
+    QTest::newRow("wrong type") << wrongType
+                                << QStringLiteral(
+                                       "Поле «entries.eM» должно быть строкой, а не числом.");
+    QByteArray newer = good;
+    newer.replace("\"version\": 1", "\"version\": 7");
+    QTest::newRow("newer version") << newer
+                                   << QStringLiteral("Файл записан более новой версией программы "
+                                                     "(формат 7, эта версия читает формат до "
+                                                     "1). Обновите программу.");
+}
+
+void FilesTest::refusedFileChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    // The line of a syntax error is where the text breaks off.
+    message.replace(QStringLiteral("строке 14"),
+                    QStringLiteral("строке %1").arg(bytes.count('\n') + 1));
+    const QString path = folder.filePath(QStringLiteral("bad.korvel"));
+    WriteBytes(path, bytes);
+    WalkTo(TfMainForm::List1);
+    Type("eZ1", QStringLiteral("19"));
+    const gear::file::CalcFile before = Files()->Entries();
+    const QString title = form->windowTitle();
+    QVERIFY(!Files()->Open(path));
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes().first().icon, QMessageBox::Critical);
+    QCOMPARE(Boxes().first().text, QStringLiteral("Не удалось открыть файл «%1».\n%2")
+                                       .arg(QDir::toNativeSeparators(path), message));
+    QVERIFY(Files()->Entries() == before);
+    QCOMPARE(form->windowTitle(), title);
+    QVERIFY(Files()->FileName().isEmpty());
+}
+
+// Writes larger than a few bytes fail for this process, even for root: the
+// new file cannot be completed, so the old one must stay.
+void FilesTest::failedSaveLeavesTheOldFile() {
+    const QTemporaryDir own;
+    const QString path = own.filePath(QStringLiteral("pair.korvel"));
+    QVERIFY(Files()->SaveTo(path));
+    const QByteArray old = Bytes(path);
+    QVERIFY(old.size() > 100);
+    WalkTo(TfMainForm::List1);
+    Type("eZ1", QStringLiteral("21"));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{}, small{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    small = limit;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = Files()->SaveTo(path);
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    QVERIFY(!saved);
+    QCOMPARE(Bytes(path), old);
+    QCOMPARE(Boxes().size(), 1);
+    QVERIFY(Boxes().first().text.endsWith(QStringLiteral("Прежний файл не изменен.")));
+    QCOMPARE(Text("eZ1"), QStringLiteral("21"));
+    QVERIFY(form->isWindowModified());
+    QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("pair.korvel")});
+}
+
+void FilesTest::saveWhereNoFolderCanBe() {
+    const QString plain = folder.filePath(QStringLiteral("plain"));
+    WriteBytes(plain, "x");
+    QVERIFY(!Files()->SaveTo(plain + QStringLiteral("/pair.korvel")));
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Bytes(plain), QByteArray("x"));
+    QVERIFY(Files()->FileName().isEmpty());
+}
+
+void FilesTest::titleShowsFileAndUnsavedMark() {
+    const QString plain = form->windowTitle();
+    QVERIFY(Files()->Open(CasePath(QStringLiteral("spur_20_40"))));
+    QCOMPARE(form->windowTitle(), QStringLiteral("spur_20_40.korvel[*] — ") + plain);
+    QVERIFY(!form->isWindowModified());
+    Type("eZ1", QStringLiteral("21"));
+    QVERIFY(form->isWindowModified());
+    Type("eZ1", QStringLiteral("20"));
+    QVERIFY(!form->isWindowModified()); // back as the file holds it
+}
+
+void FilesTest::exitAsksOnce_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("saved"); // eZ1 in the file afterwards
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << "20";
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << "20";
+    QTest::newRow("save") << int(QMessageBox::Save) << true << "23";
+}
+
+void FilesTest::exitAsksOnce() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, saved);
+    const QString path = folder.filePath(QStringLiteral("spur.korvel"));
+    WriteBytes(path, Bytes(CasePath(QStringLiteral("spur_20_40"))));
+    QVERIFY(Files()->Open(path));
+    WalkTo(TfMainForm::List1);
+    Type("eZ1", QStringLiteral("23"));
+    answerer.reset(); // this box is answered below, not with OK
+    QuestionAnswerer question{QMessageBox::StandardButton(answer)};
+    Click("BitBtn3");
+    QCOMPARE(question.asked.size(), 1);
+    QCOMPARE(question.asked.first(),
+             QStringLiteral("Данные файла «spur.korvel» изменены. Сохранить изменения?"));
+    QCOMPARE(!form->isVisible(), closed);
+    const auto read = gear::file::Read(Bytes(path).toStdString(), '.');
+    QCOMPARE(QString::fromStdString(*std::get<gear::file::CalcFile>(read).Text("eZ1")), saved);
+}
+
+void FilesTest::droppedFileOpens() {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(CasePath(QStringLiteral("spur_20_40")))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    QCOMPARE(Text("eZ2"), QStringLiteral("40"));
+    QVERIFY(Files()->FileName().endsWith(QStringLiteral("spur_20_40.korvel")));
+    delete data;
+}
+
+void FilesTest::recentFilesOpen() {
+    QVERIFY(Files()->Open(CasePath(QStringLiteral("spur_20_40"))));
+    QVERIFY(Files()->Open(CasePath(QStringLiteral("helical_25_71"))));
+    auto* menu = form->findChild<QMenu*>(QStringLiteral("mnFile"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    auto* second = form->findChild<QAction*>(QStringLiteral("actRecent2"));
+    QVERIFY(second);
+    QVERIFY(second->text().endsWith(QStringLiteral("spur_20_40.korvel")));
+    second->trigger();
+    QCOMPARE(Text("eZ2"), QStringLiteral("40"));
+    QVERIFY(Boxes().isEmpty());
+}
+
+void FilesTest::pdfOfTheResultsPage() {
+    QVERIFY(!Find<QPushButton>("bbPdf")->isVisible());
+    QVERIFY(Files()->Open(CasePath(QStringLiteral("start_pair"))));
+    WalkOn();
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    QVERIFY(Find<QPushButton>("bbPdf")->isVisible());
+    QVERIFY(Find<QPushButton>("bbPrint")->isVisible());
+    const QString pdf = folder.filePath(QStringLiteral("results.pdf"));
+    QVERIFY(Files()->WritePdf(pdf));
+    const QString text = folder.filePath(QStringLiteral("results.txt"));
+    QCOMPARE(std::system(qPrintable(QStringLiteral("pdftotext -layout '%1' '%2'").arg(pdf, text))),
+             0);
+    const QString printed = QString::fromUtf8(Bytes(text)).simplified();
+    qsizetype at = 0;
+    for (const QString& line : Text("mmPage4").split(QLatin1Char('\n'))) {
+        const QString wanted = line.simplified();
+        if (wanted.isEmpty()) continue;
+        const qsizetype found = printed.indexOf(wanted, at);
+        QVERIFY2(found >= 0, qPrintable(wanted));
+        at = found + wanted.size();
+    }
+}
+
+} // namespace korvel::testing
+
+KORVEL_WIZARD_TEST_MAIN(korvel::testing::FilesTest)
+#include "wizard_files_test.moc"
