@@ -11,6 +11,7 @@
 #include "wizard_fixture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace korvel::testing {
@@ -98,8 +99,10 @@ private slots:
     void SavesPngSvgAndPdf() {
         TfShiftMap* map = OpenMap();
         QVERIFY(map);
-        const QString folder = QDir::temp().filePath(QStringLiteral("korvel_map_test"));
-        QDir().mkpath(folder);
+        // A folder of its own: the suite runs in two locales at once.
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString folder = scratch.path();
         for (const char* name : {"map.png", "map.svg", "map.pdf"}) {
             const QString path = QDir(folder).filePath(QString::fromLatin1(name));
             QFile::remove(path);
