@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace gear::file {
 
@@ -246,6 +247,154 @@ std::variant<CalcFile, ReadError> ReadObject(const QJsonObject& root) {
     return file;
 }
 
+// A plain calculation file, as the program writes it, read without the
+// document tree: every known field once and no other, strings without escapes
+// or control bytes, ASCII and two-byte UTF-8 only, version 1. Anything else,
+// and every error, is left to the full reader, so both give the same result
+// for any text; a batch reads tens of thousands of files a second.
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    std::optional<CalcFile> Read() {
+        CalcFile file;
+        unsigned seen = 0; // a bit for each root field
+        bool ok = Object([&](std::string_view key) {
+            int bit = -1;
+            if (key == "format") {
+                std::string_view value;
+                if (!String(value) || value != FormatName) return false;
+                bit = 0;
+            } else if (key == "version") {
+                if (!Take('1') || (p_ != end_ && *p_ >= '0' && *p_ <= '9') ||
+                    (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')))
+                    return false;
+                bit = 1;
+            } else if (key == "separator") {
+                std::string_view value;
+                if (!String(value) || (value != "." && value != ",")) return false;
+                file.separator = value[0];
+                bit = 2;
+            } else if (key == "variant") {
+                std::string_view value;
+                if (!String(value) || (value != "rb1" && value != "rb2")) return false;
+                file.centreDistanceGiven = value == "rb1";
+                bit = 3;
+            } else if (key == "entries") {
+                if (!Entries(file)) return false;
+                bit = 4;
+            } else if (key == "sections") {
+                if (!Sections(file)) return false;
+                bit = 5;
+            } else {
+                return false;
+            }
+            if (seen & (1u << bit)) return false;
+            seen |= 1u << bit;
+            return true;
+        });
+        Space();
+        if (!ok || p_ != end_ || seen != 0x3F) return std::nullopt;
+        return file;
+    }
+
+private:
+    const char* p_;
+    const char* const end_;
+
+    void Space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+
+    bool Take(char c) {
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+
+    bool Word(std::string_view word) {
+        if (std::size_t(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool String(std::string_view& value) {
+        if (!Take('"')) return false;
+        const char* const first = p_;
+        while (p_ != end_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                value = std::string_view(first, std::size_t(p_ - first));
+                ++p_;
+                return true;
+            }
+            if (c < 0x20 || c == '\\') return false;
+            if (c >= 0x80) {
+                // Two-byte sequences only: Cyrillic and the quotation marks.
+                if (c < 0xC2 || c > 0xDF || end_ - p_ < 2 ||
+                    (static_cast<unsigned char>(p_[1]) & 0xC0) != 0x80)
+                    return false;
+                ++p_;
+            }
+            ++p_;
+        }
+        return false;
+    }
+
+    // { "key": value, ... } with at least one member; `member` reads the value.
+    template <typename Member> bool Object(Member&& member) {
+        Space();
+        if (!Take('{')) return false;
+        do {
+            Space();
+            std::string_view key;
+            if (!String(key)) return false;
+            Space();
+            if (!Take(':')) return false;
+            Space();
+            if (!member(key)) return false;
+            Space();
+        } while (Take(','));
+        return Take('}');
+    }
+
+    bool Entries(CalcFile& file) {
+        std::uint32_t seen = 0;
+        const bool ok = Object([&](std::string_view key) {
+            const auto index = IndexOf(key);
+            std::string_view value;
+            if (!index || (seen >> *index & 1u) || !String(value) ||
+                value.size() > std::size_t(MaxTextLength))
+                return false;
+            seen |= 1u << *index;
+            file.texts[*index].assign(value);
+            return true;
+        });
+        return ok && seen == (1u << file.texts.size()) - 1;
+    }
+
+    bool Sections(CalcFile& file) {
+        unsigned seen = 0;
+        const bool ok = Object([&](std::string_view key) {
+            if (key.size() != 5 || !key.starts_with("chbP") || key[4] < '2' || key[4] > '8')
+                return false;
+            const auto n = static_cast<std::size_t>(key[4] - '0');
+            if (seen >> n & 1u) return false;
+            seen |= 1u << n;
+            if (Word("true"))
+                file.sections[n] = true;
+            else if (Word("false"))
+                file.sections[n] = false;
+            else
+                return false;
+            return true;
+        });
+        return ok && seen == 0x1FC;
+    }
+};
+
 // Whether an entry takes part in the calculation of `file`.
 bool Applies(const entries::Entry& entry, const CalcFile& file) {
     switch (entry.when) {
@@ -383,6 +532,7 @@ std::variant<CalcFile, ReadError> Read(std::string_view text, char separator) {
         return Error("Файл пуст: в нем нет данных расчета.");
     if (text.size() > static_cast<std::size_t>(MaxFileBytes))
         return Error("Файл слишком велик для файла расчета (больше 1 МБ).");
+    if (auto plain = PlainReader(text).Read()) return WithSeparator(std::move(*plain), separator);
     const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
     QJsonParseError parse{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);

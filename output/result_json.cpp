@@ -4,7 +4,10 @@
 
 #include <array>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace gear::file {
 
@@ -25,8 +28,7 @@ void AppendNumber(std::string& out, double value) {
 } // namespace
 
 void AppendJsonText(std::string& out, std::string_view text) {
-    // The bytes a JSON string cannot hold as they are; a report line has none,
-    // so the scan is one table look-up a byte.
+    // The bytes a JSON string cannot hold as they are; a report line has none.
     static constexpr auto Escaped = [] {
         std::array<bool, 256> table{};
         for (int c = 0; c < 0x20; ++c)
@@ -35,36 +37,59 @@ void AppendJsonText(std::string& out, std::string_view text) {
         return table;
     }();
     static constexpr char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + text.size() + 2);
     out += '"';
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (!Escaped[c]) continue;
-        out.append(text.substr(plain, i - plain));
-        plain = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t plain = 0; // first byte not yet appended
+    std::size_t i = 0;
+    for (;;) {
+        // Eight bytes at a time past the plain ones: the report is most of
+        // what the batch writes, and a byte at a time cost it a fifth of its
+        // time. Each test is exact about whether the word holds such a byte.
+        while (i + 8 <= size) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i, 8);
+            constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+            const std::uint64_t quote = w ^ (Ones * '"');
+            const std::uint64_t slash = w ^ (Ones * '\\');
+            const std::uint64_t hits = ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) |
+                                       ((slash - Ones) & ~slash);
+            if (hits & Highs) break;
+            i += 8;
         }
+        // The rest, or the word that holds a byte to escape, a byte at a time.
+        const std::size_t end = std::min(size, i + 8);
+        for (; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (!Escaped[c]) continue;
+            out.append(data + plain, i - plain);
+            plain = i + 1;
+            switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            }
+        }
+        if (i >= size) break;
     }
-    out.append(text.substr(plain));
+    out.append(data + plain, size - plain);
     out += '"';
 }
 
