@@ -527,12 +527,9 @@ std::string Write(const CalcFile& file) {
     return out;
 }
 
-std::variant<CalcFile, ReadError> Read(std::string_view text, char separator) {
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        return Error("Файл пуст: в нем нет данных расчета.");
-    if (text.size() > static_cast<std::size_t>(MaxFileBytes))
-        return Error("Файл слишком велик для файла расчета (больше 1 МБ).");
-    if (auto plain = PlainReader(text).Read()) return WithSeparator(std::move(*plain), separator);
+std::optional<CalcFile> ReadPlain(std::string_view text) { return PlainReader(text).Read(); }
+
+std::variant<CalcFile, ReadError> ReadDocument(std::string_view text) {
     const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
     QJsonParseError parse{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
@@ -545,7 +542,16 @@ std::variant<CalcFile, ReadError> Read(std::string_view text, char separator) {
     }
     if (!document.isObject())
         return Error("Файл не является файлом расчета Korvel: в нем нет объекта JSON.");
-    auto read = ReadObject(document.object());
+    return ReadObject(document.object());
+}
+
+std::variant<CalcFile, ReadError> Read(std::string_view text, char separator) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return Error("Файл пуст: в нем нет данных расчета.");
+    if (text.size() > static_cast<std::size_t>(MaxFileBytes))
+        return Error("Файл слишком велик для файла расчета (больше 1 МБ).");
+    if (auto plain = ReadPlain(text)) return WithSeparator(std::move(*plain), separator);
+    auto read = ReadDocument(text);
     if (auto* file = std::get_if<CalcFile>(&read))
         *file = WithSeparator(std::move(*file), separator);
     return read;

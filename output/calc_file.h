@@ -68,6 +68,12 @@ struct ReadError {
 // typed with, the number texts are given with `separator` instead.
 std::variant<CalcFile, ReadError> Read(std::string_view text, char separator);
 
+// Read's two parsers, for the tests that hold them to the same results: the
+// plain reader gives nothing where it leaves a text to the document reader;
+// neither swaps the separator.
+std::optional<CalcFile> ReadPlain(std::string_view text);
+std::variant<CalcFile, ReadError> ReadDocument(std::string_view text);
+
 // The number texts written with `separator` instead of the file's own; every
 // other text is kept.
 CalcFile WithSeparator(CalcFile file, char separator);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace gear::file {
 namespace {
@@ -56,6 +57,116 @@ INSTANTIATE_TEST_SUITE_P(
                                     *f.Text("cbN1") = "своё";
                                 })}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Where the plain reader takes a text, it must read what the document reader
+// reads; elsewhere it must leave the text alone, so that every refusal keeps
+// its message.
+void ExpectPlainAgrees(const std::string& text) {
+    const auto plain = ReadPlain(text);
+    if (!plain) return;
+    const auto document = ReadDocument(text);
+    ASSERT_TRUE(std::holds_alternative<CalcFile>(document))
+        << "plain reader took a text the document reader refuses: "
+        << std::get<ReadError>(document).message << "\n"
+        << text;
+    EXPECT_EQ(*plain, std::get<CalcFile>(document)) << text;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+struct PlainCase {
+    const char* name;
+    std::string text;
+    bool plain; // whether the plain reader takes it
+};
+
+class PlainReaderTest : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainReaderTest, TakesOnlyWhatItReadsAsTheDocumentReaderDoes) {
+    const PlainCase& c = GetParam();
+    EXPECT_EQ(ReadPlain(c.text).has_value(), c.plain);
+    ExpectPlainAgrees(c.text);
+}
+
+const std::string Written = Write(Changed([](CalcFile& f) {
+    f.centreDistanceGiven = true;
+    f.sections[4] = false;
+}));
+
+std::string OneLine(std::string text) {
+    std::erase(text, '\n');
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlainReaderTest,
+    ::testing::Values(
+        PlainCase{"written", Written, true}, PlainCase{"one_line", OneLine(Written), true},
+        PlainCase{"crlf", Replaced(Written, "\n", "\r\n\t"), true},
+        PlainCase{"comma", Write(StartFile(',')), true},
+        PlainCase{"members_reordered",
+                  Replaced(Replaced(Written, "\"version\": 1,", ""), "\"variant\"",
+                           "\"version\": 1, \"variant\""),
+                  true},
+        PlainCase{"escape", Replaced(Written, "\"18\"", "\"1\\u0038\""), false},
+        PlainCase{"duplicate_entry", Replaced(Written, "\"eZ2\"", "\"eZ1\""), false},
+        PlainCase{"duplicate_root", Replaced(Written, "\"format\"", "\"variant\": \"rb1\", \"format\""),
+                  false},
+        PlainCase{"missing_entry", Replaced(Written, "\"eZ2\": \"60\",", ""), false},
+        PlainCase{"missing_section", Replaced(Written, "\"chbP2\": true,", ""), false},
+        PlainCase{"unknown_field", Replaced(Written, "\"format\"", "\"x\": 1, \"format\""), false},
+        PlainCase{"version_real", Replaced(Written, "\"version\": 1", "\"version\": 1.0"), false},
+        PlainCase{"version_exponent", Replaced(Written, "\"version\": 1", "\"version\": 1e0"),
+                  false},
+        PlainCase{"version_two", Replaced(Written, "\"version\": 1", "\"version\": 2"), false},
+        PlainCase{"version_ten", Replaced(Written, "\"version\": 1", "\"version\": 10"), false},
+        PlainCase{"bom", "\xEF\xBB\xBF" + Written, false},
+        PlainCase{"three_byte_text", Replaced(Written, "\"18\"", "\"18\xE2\x80\x89\""), false},
+        PlainCase{"broken_utf8", Replaced(Written, "\"18\"", "\"18\xD0\""), false},
+        PlainCase{"overlong_utf8", Replaced(Written, "\"18\"", "\"\xC0\xB1\""), false},
+        PlainCase{"tab_in_text", Replaced(Written, "\"18\"", "\"1\t8\""), false},
+        PlainCase{"garbage_after", Written + "x", false},
+        PlainCase{"second_object", Written + "{}", false},
+        PlainCase{"cut", Written.substr(0, Written.size() / 2), false},
+        PlainCase{"section_number", Replaced(Written, "\"chbP2\": true", "\"chbP2\": 1"), false},
+        PlainCase{"section_trueish", Replaced(Written, "\"chbP2\": true", "\"chbP2\": truex"),
+                  false},
+        PlainCase{"section_one", Replaced(Written, "\"chbP2\"", "\"chbP1\""), false},
+        PlainCase{"separator_other", Replaced(Written, "\"separator\": \".\"", "\"separator\": \";\""),
+                  false},
+        PlainCase{"variant_other", Replaced(Written, "\"rb1\"", "\"rb3\""), false},
+        PlainCase{"foreign_format", Replaced(Written, "korvel-calculation", "korvel"), false},
+        PlainCase{"text_too_long",
+                  Replaced(Written, "\"18\"", "\"" + std::string(32768, '1') + "\""), false},
+        PlainCase{"text_longest",
+                  Replaced(Written, "\"18\"", "\"" + std::string(32767, '1') + "\""), true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Every text one byte away from a written file, with bytes that matter to
+// JSON: the plain reader must never read one differently.
+TEST(PlainReader, EveryOneByteChangeReadsAsTheDocumentReaderDoes) {
+    const std::string text = OneLine(Written);
+    static constexpr char Bytes[] = {'"', '\\', ',', ':', '{', '}', ' ', '1', 'e', '.',
+                                     '\x01', '\xD0', '\x80', 't', 'f', '[', '\0', '2'};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string removed = text;
+        removed.erase(i, 1);
+        ExpectPlainAgrees(removed);
+        for (const char byte : Bytes) {
+            std::string changed = text;
+            changed[i] = byte;
+            ExpectPlainAgrees(changed);
+            std::string inserted = text;
+            inserted.insert(i, 1, byte);
+            ExpectPlainAgrees(inserted);
+        }
+        if (HasFailure()) return;
+    }
+}
 
 // A text of the start file with one line replaced.
 std::string WithLine(const std::string& find, const std::string& replace) {
