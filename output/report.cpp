@@ -20,7 +20,8 @@ public:
 
     void AppendDirect(std::string_view text) {
         AppendComposed();
-        view_.AppendLine(std::string(text));
+        direct_.assign(text);
+        view_.AppendLine(direct_);
     }
 
     // A title starts a new run of slots from 0.
@@ -30,16 +31,21 @@ public:
         appended_ = 0;
     }
 
-    void Compose(std::string text) {
+    // The slot of the next composed line, emptied. The slots keep their room
+    // from line to line and section to section: a report is some two hundred
+    // lines, and a string made for each cost the batch a tenth of its time.
+    std::string& Compose() {
         if (next_ == report::ReportSlotCount) StartRun();
-        slots_[static_cast<std::size_t>(next_++)] = std::move(text);
+        std::string& line = slots_[static_cast<std::size_t>(next_++)];
+        line.clear();
+        return line;
     }
 
     // A line of its own slot, appended at once.
-    void ComposeAlone(int slot, std::string text) {
+    void ComposeAlone(int slot, std::string_view text) {
         AppendComposed();
         std::string& line = slots_[static_cast<std::size_t>(slot)];
-        line = std::move(text);
+        line.assign(text);
         view_.AppendLine(line);
         next_ = appended_ = slot + 1;
     }
@@ -52,8 +58,9 @@ public:
 private:
     ReportSink& view_;
     std::array<std::string, report::ReportSlotCount> slots_;
-    int next_ = 0;     // slot of the next composed line
-    int appended_ = 0; // slots below this one have gone to the view
+    std::string direct_; // the text of a line appended directly
+    int next_ = 0;       // slot of the next composed line
+    int appended_ = 0;   // slots below this one have gone to the view
 };
 
 std::string ValueText(const ReportLine& line, const TGearResults& g, char separator) {
@@ -73,16 +80,18 @@ void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g,
         out.AppendDirect(line.text);
         break;
     case LineKind::Text:
-        out.Compose(std::string(line.text));
+        out.Compose().assign(line.text);
         break;
-    case LineKind::Value:
-        out.Compose(std::string(line.text) + ValueText(line, g, separator));
+    case LineKind::Value: {
+        const std::string value = ValueText(line, g, separator);
+        out.Compose().append(line.text).append(value);
         break;
+    }
     case LineKind::Verdict:
-        out.Compose(std::string(line.check.Holds(g) ? line.text : line.failText));
+        out.Compose().assign(line.check.Holds(g) ? line.text : line.failText);
         break;
     case LineKind::Warning:
-        if (!line.check.Holds(g)) out.ComposeAlone(line.slot, std::string(line.failText));
+        if (!line.check.Holds(g)) out.ComposeAlone(line.slot, line.failText);
         break;
     }
 }
@@ -92,9 +101,11 @@ void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g,
 void BuildReport(ReportSink& view, const TGearResults& g, const ReportSections& sections,
                  char separator) {
     view.RemoveAllLines();
+    SlotComposer out(view);
     for (const auto& section : report::ReportSectionTable()) {
         if (section.number != 1 && !sections.IsTicked(section.number)) continue;
-        SlotComposer out(view);
+        // Each section composes from slot 0.
+        out.StartRun();
         for (const auto& line : section.lines)
             WriteLine(out, line, g, separator);
         out.AppendComposed();
@@ -104,6 +115,7 @@ void BuildReport(ReportSink& view, const TGearResults& g, const ReportSections& 
 std::vector<std::string> ReportText(const TGearResults& g, const ReportSections& sections,
                                     char separator) {
     LineListSink sink;
+    sink.lines.reserve(256); // more than the longest report
     BuildReport(sink, g, sections, separator);
     return std::move(sink.lines);
 }
