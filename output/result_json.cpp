@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gear::file {
 
 namespace {
@@ -44,9 +48,23 @@ void AppendJsonText(std::string& out, std::string_view text) {
     std::size_t plain = 0; // first byte not yet appended
     std::size_t i = 0;
     for (;;) {
-        // Eight bytes at a time past the plain ones: the report is most of
-        // what the batch writes, and a byte at a time cost it a fifth of its
-        // time. Each test is exact about whether the word holds such a byte.
+        // Sixteen or eight bytes at a time past the plain ones: the report is
+        // most of what the batch writes, and a byte at a time cost it a fifth
+        // of its time. Each test is exact about whether the block holds a
+        // byte to escape.
+#if defined(__SSE2__)
+        while (i + 16 <= size) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            // Bytes below 0x20, unsigned: those that the saturating
+            // subtraction of 0x1F leaves at zero.
+            const __m128i control = _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(0x1F)),
+                                                   _mm_setzero_si128());
+            const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+            const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+            if (_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, slash))) != 0) break;
+            i += 16;
+        }
+#endif
         while (i + 8 <= size) {
             std::uint64_t w;
             std::memcpy(&w, data + i, 8);

@@ -4,6 +4,7 @@
 #include "calc_file.h"
 
 #include "entries.h"
+#include "result_json.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,54 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"text_longest",
                   Replaced(Written, "\"18\"", "\"" + std::string(32767, '1') + "\""), true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// JSON strings as a byte at a time would escape them, for bytes that need it
+// at every place of texts long enough for the block-wise scan, and for the
+// bytes just beside them that do not.
+std::string EscapedByteAtATime(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (u < 0x20)
+            out += "\\u00" + std::string(1, "0123456789abcdef"[u >> 4]) +
+                   "0123456789abcdef"[u & 0xF];
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+TEST(ResultJson, EveryByteAtEveryPlaceIsEscapedAsAByteAtATime) {
+    static constexpr unsigned char Bytes[] = {0x00, 0x01, 0x09, 0x0A, 0x0D, 0x1F, 0x20, 0x21,
+                                              0x22, 0x23, 0x5B, 0x5C, 0x5D, 0x7F, 0x80, 0x9F,
+                                              0xA0, 0xBF, 0xC2, 0xD0, 0xDF, 0xE2, 0xFF};
+    const std::string plain = "Делительный диаметр d1 = 129.60, мм";
+    for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 64}) {
+        const std::string base = (plain + plain).substr(0, length);
+        for (std::size_t at = 0; at < length; ++at)
+            for (const unsigned char byte : Bytes) {
+                std::string text = base;
+                text[at] = static_cast<char>(byte);
+                std::string out = "x";
+                AppendJsonText(out, text);
+                ASSERT_EQ(out, "x" + EscapedByteAtATime(text)) << length << " " << at << " "
+                                                               << int(byte);
+            }
+        std::string out;
+        AppendJsonText(out, base);
+        EXPECT_EQ(out, EscapedByteAtATime(base));
+    }
+}
 
 // Every text one byte away from a written file, with bytes that matter to
 // JSON: the plain reader must never read one differently.
