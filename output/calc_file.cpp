@@ -254,7 +254,8 @@ std::variant<CalcFile, ReadError> ReadObject(const QJsonObject& root) {
 // for any text; a batch reads tens of thousands of files a second.
 class PlainReader {
 public:
-    explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit PlainReader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()) {}
 
     std::optional<CalcFile> Read() {
         CalcFile file;

@@ -2,9 +2,9 @@
 
 #include "store_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,8 +57,8 @@ void AppendJsonText(std::string& out, std::string_view text) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
             // Bytes below 0x20, unsigned: those that the saturating
             // subtraction of 0x1F leaves at zero.
-            const __m128i control = _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(0x1F)),
-                                                   _mm_setzero_si128());
+            const __m128i control =
+                _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(0x1F)), _mm_setzero_si128());
             const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
             const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
             if (_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, slash))) != 0) break;
@@ -71,8 +71,8 @@ void AppendJsonText(std::string& out, std::string_view text) {
             constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
             const std::uint64_t quote = w ^ (Ones * '"');
             const std::uint64_t slash = w ^ (Ones * '\\');
-            const std::uint64_t hits = ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) |
-                                       ((slash - Ones) & ~slash);
+            const std::uint64_t hits =
+                ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((slash - Ones) & ~slash);
             if (hits & Highs) break;
             i += 8;
         }

@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         PlainCase{"escape", Replaced(Written, "\"18\"", "\"1\\u0038\""), false},
         PlainCase{"duplicate_entry", Replaced(Written, "\"eZ2\"", "\"eZ1\""), false},
-        PlainCase{"duplicate_root", Replaced(Written, "\"format\"", "\"variant\": \"rb1\", \"format\""),
-                  false},
+        PlainCase{"duplicate_root",
+                  Replaced(Written, "\"format\"", "\"variant\": \"rb1\", \"format\""), false},
         PlainCase{"missing_entry", Replaced(Written, "\"eZ2\": \"60\",", ""), false},
         PlainCase{"missing_section", Replaced(Written, "\"chbP2\": true,", ""), false},
         PlainCase{"unknown_field", Replaced(Written, "\"format\"", "\"x\": 1, \"format\""), false},
@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"section_trueish", Replaced(Written, "\"chbP2\": true", "\"chbP2\": truex"),
                   false},
         PlainCase{"section_one", Replaced(Written, "\"chbP2\"", "\"chbP1\""), false},
-        PlainCase{"separator_other", Replaced(Written, "\"separator\": \".\"", "\"separator\": \";\""),
-                  false},
+        PlainCase{"separator_other",
+                  Replaced(Written, "\"separator\": \".\"", "\"separator\": \";\""), false},
         PlainCase{"variant_other", Replaced(Written, "\"rb1\"", "\"rb3\""), false},
         PlainCase{"foreign_format", Replaced(Written, "korvel-calculation", "korvel"), false},
         PlainCase{"text_too_long",
@@ -165,8 +165,8 @@ std::string EscapedByteAtATime(std::string_view text) {
         else if (c == '\t')
             out += "\\t";
         else if (u < 0x20)
-            out += "\\u00" + std::string(1, "0123456789abcdef"[u >> 4]) +
-                   "0123456789abcdef"[u & 0xF];
+            out +=
+                "\\u00" + std::string(1, "0123456789abcdef"[u >> 4]) + "0123456789abcdef"[u & 0xF];
         else
             out += c;
     }
@@ -186,8 +186,8 @@ TEST(ResultJson, EveryByteAtEveryPlaceIsEscapedAsAByteAtATime) {
                 text[at] = static_cast<char>(byte);
                 std::string out = "x";
                 AppendJsonText(out, text);
-                ASSERT_EQ(out, "x" + EscapedByteAtATime(text)) << length << " " << at << " "
-                                                               << int(byte);
+                ASSERT_EQ(out, "x" + EscapedByteAtATime(text))
+                    << length << " " << at << " " << int(byte);
             }
         std::string out;
         AppendJsonText(out, base);
@@ -199,8 +199,8 @@ TEST(ResultJson, EveryByteAtEveryPlaceIsEscapedAsAByteAtATime) {
 // JSON: the plain reader must never read one differently.
 TEST(PlainReader, EveryOneByteChangeReadsAsTheDocumentReaderDoes) {
     const std::string text = OneLine(Written);
-    static constexpr char Bytes[] = {'"', '\\', ',', ':', '{', '}', ' ', '1', 'e', '.',
-                                     '\x01', '\xD0', '\x80', 't', 'f', '[', '\0', '2'};
+    static constexpr char Bytes[] = {'"', '\\',   ',',    ':',    '{', '}', ' ', '1',  'e',
+                                     '.', '\x01', '\xD0', '\x80', 't', 'f', '[', '\0', '2'};
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::string removed = text;
         removed.erase(i, 1);
