@@ -85,8 +85,7 @@ std::optional<std::string> ParseTolerance(Settings& settings, std::string_view t
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error != std::errc{} || end != number.data() + number.size() || number.empty() ||
         !(value >= FinestTolerance && value <= CoarsestTolerance))
-        return "допуск на хорду «" + std::string(text) +
-               "» должен быть числом от 0.0001 до 1 мм";
+        return "допуск на хорду «" + std::string(text) + "» должен быть числом от 0.0001 до 1 мм";
     settings.tolerance = value;
     settings.toleranceGiven = true;
     return std::nullopt;
@@ -128,13 +127,13 @@ const std::vector<Option>& Options() {
         {"--gear", "1|2", "контур шестерни (1, по умолчанию) или колеса (2)",
          [](Settings& s, std::string_view v) -> std::optional<std::string> {
              if (v != "1" && v != "2")
-                 return "номер колеса «" + std::string(v) + "»: ожидается 1 (шестерня) или 2 (колесо)";
+                 return "номер колеса «" + std::string(v) +
+                        "»: ожидается 1 (шестерня) или 2 (колесо)";
              s.member = v == "1" ? gear::form::Member::Pinion : gear::form::Member::Wheel;
              s.memberGiven = true;
              return std::nullopt;
          }},
-        {"--tolerance", "ММ",
-         "допуск на хорду контура, мм, от 0.0001 до 1 (по умолчанию 0.001)",
+        {"--tolerance", "ММ", "допуск на хорду контура, мм, от 0.0001 до 1 (по умолчанию 0.001)",
          ParseTolerance},
         {"--help", "", "показать эту справку",
          [](Settings& s, std::string_view) -> std::optional<std::string> {
