@@ -29,6 +29,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <string>
+#include <vector>
+
 namespace korvel {
 
 namespace {
@@ -107,6 +110,9 @@ FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
         const bool results = pages->currentIndex() == TfMainForm::List4;
         bbPdf->setVisible(results);
         bbPrint->setVisible(results);
+        // A page is built when first shown: its controls are followed from
+        // before the user can reach them.
+        FollowUserEdits();
     };
     connect(pages, &QStackedWidget::currentChanged, this, showResultsButtons);
     showResultsButtons();
@@ -129,6 +135,31 @@ void FileActions::EnsureControls() {
     for (int n = 2; n <= 8; ++n)
         connect(Control<QCheckBox>(form, "chbP" + std::to_string(n)), &QCheckBox::toggled, this,
                 &FileActions::Track);
+    FollowUserEdits();
+}
+
+void FileActions::FollowUserEdits() {
+    const auto edited = [this] { userEdited = true; };
+    const auto follow = [this](QObject* control) {
+        if (!control || followed.contains(control)) return false;
+        followed.append(control);
+        return true;
+    };
+    for (const std::string_view name : gear::file::NumberEntries)
+        if (auto* edit = Control<QLineEdit>(form, name); follow(edit))
+            connect(edit, &QLineEdit::textEdited, this, edited);
+    for (const std::string_view name : gear::file::ComboEntries) {
+        auto* box = Control<QComboBox>(form, name);
+        if (!follow(box)) continue;
+        connect(box, &QComboBox::activated, this, edited);
+        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::textEdited, this, edited);
+    }
+    std::vector<std::string> buttons{"rb1", "rb2"};
+    for (int n = 2; n <= 8; ++n)
+        buttons.push_back("chbP" + std::to_string(n));
+    for (const std::string& name : buttons)
+        if (auto* button = Control<QAbstractButton>(form, name); follow(button))
+            connect(button, &QAbstractButton::clicked, this, edited);
 }
 
 FileActions* FileActions::Of(const QWidget* owner) {
@@ -179,7 +210,10 @@ void FileActions::Apply(const gear::file::CalcFile& file) {
         form->bbPriorClick();
 }
 
-bool FileActions::Modified() { return !fileName.isEmpty() && Entries() != saved; }
+bool FileActions::Modified() {
+    if (!fileName.isEmpty()) return Entries() != saved;
+    return userEdited && Entries() != gear::file::StartFile(SystemDecimalSeparator());
+}
 
 void FileActions::Track() { UpdateTitle(); }
 
@@ -286,10 +320,13 @@ QString FileActions::ChooseFile(bool saving, const QString& filter, const QStrin
 }
 
 bool FileActions::MaySetEntriesAside() {
-    if (fileName.isEmpty() || !Modified()) return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Несохраненные изменения"),
-                    QStringLiteral("Данные файла «%1» изменены. Сохранить изменения?")
-                        .arg(QFileInfo(fileName).fileName()),
+    if (!Modified()) return true;
+    const QString question =
+        fileName.isEmpty()
+            ? QStringLiteral("Данные расчета изменены и не сохранены в файл. Сохранить их?")
+            : QStringLiteral("Данные файла «%1» изменены. Сохранить изменения?")
+                  .arg(QFileInfo(fileName).fileName());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Несохраненные изменения"), question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, form);
     box.setDefaultButton(QMessageBox::Save);
     box.setProperty(StoredTextProperty, box.text());

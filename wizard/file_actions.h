@@ -6,6 +6,7 @@
 #include "calc_file.h"
 #include "report_document.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -39,7 +40,8 @@ public:
     void OpenChosen();
     // The file the entries came from or went to last; empty before.
     QString FileName() const { return fileName; }
-    // Unsaved changes since the file was opened or saved.
+    // Unsaved changes since the file was opened or saved; in an untitled
+    // window, entries the user changed from the start values.
     bool Modified();
 
     // The results page's document.
@@ -61,6 +63,8 @@ private:
     // Asks whether to save unsaved changes; false when the user cancels.
     bool MaySetEntriesAside();
     void Track();
+    // Follows the user's own edits of the controls built so far.
+    void FollowUserEdits();
     void UpdateTitle();
     void RememberRecent(const QString& path);
     void FillRecentMenu();
@@ -75,6 +79,11 @@ private:
     QPushButton* bbPdf = nullptr;
     QPushButton* bbPrint = nullptr;
     bool controlsTracked = false;
+    // Set by the user's typing, choosing and clicking only: the measuring
+    // diameters the program fills in on the way to the report are no work of
+    // the user's to ask about.
+    bool userEdited = false;
+    QList<QObject*> followed;
 };
 
 } // namespace korvel

@@ -52,25 +52,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// Answers the next question box with `button`, keeping what it asked.
-class QuestionAnswerer : public QObject {
-public:
-    explicit QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->icon() != QMessageBox::Question) return;
-            asked.append(box->text());
-            box->button(answer_)->click();
-        });
-        timer_.start(5);
-    }
-    QStringList asked;
-
-private:
-    QMessageBox::StandardButton answer_;
-    QTimer timer_;
-};
-
 } // namespace
 
 class FilesTest : public WizardFixture {
@@ -95,6 +76,8 @@ private slots:
     void titleShowsFileAndUnsavedMark();
     void exitAsksOnce_data();
     void exitAsksOnce();
+    void untitledExit_data();
+    void untitledExit();
     void droppedFileOpens();
     void recentFilesOpen();
     void pdfOfTheResultsPage();
@@ -304,6 +287,51 @@ void FilesTest::exitAsksOnce() {
     QCOMPARE(!form->isVisible(), closed);
     const auto read = gear::file::Read(Bytes(path).toStdString(), '.');
     QCOMPARE(QString::fromStdString(*std::get<gear::file::CalcFile>(read).Text("eZ1")), saved);
+}
+
+void FilesTest::untitledExit_data() {
+    QTest::addColumn<QString>("typed"); // into eZ1; empty: nothing typed
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs"); // the file chosen in the dialog; empty: cancelled
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    const int cancel = QMessageBox::Cancel, discard = QMessageBox::Discard,
+              save = QMessageBox::Save;
+    QTest::newRow("start values") << "" << cancel << "" << false << true;
+    QTest::newRow("typed back to the start value") << "18" << cancel << "" << false << true;
+    QTest::newRow("changed, cancel") << "23" << cancel << "" << true << false;
+    QTest::newRow("changed, discard") << "23" << discard << "" << true << true;
+    QTest::newRow("changed, save as") << "23" << save << "pair.korvel" << true << true;
+    QTest::newRow("changed, save as cancelled") << "23" << save << "" << true << false;
+}
+
+// An untitled window loses nothing typed: with the user's own entries it asks
+// once, as a window with a file does, and "Сохранить" goes to "Сохранить как".
+void FilesTest::untitledExit() {
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QVERIFY(Files()->FileName().isEmpty());
+    WalkTo(TfMainForm::List1);
+    if (!typed.isEmpty()) Type("eZ1", typed);
+    answerer.reset(); // this box is answered below, not with OK
+    QuestionAnswerer question{QMessageBox::StandardButton(answer)};
+    const QString path = saveAs.isEmpty() ? QString() : folder.filePath(saveAs);
+    FileDialogAnswerer dialog{path};
+    Click("BitBtn3");
+    QCOMPARE(question.asked.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(question.asked.first(), QStringLiteral("Данные расчета изменены и не сохранены "
+                                                        "в файл. Сохранить их?"));
+    QCOMPARE(dialog.shown, answer == QMessageBox::Save ? 1 : 0);
+    QCOMPARE(!form->isVisible(), closed);
+    if (!closed) QCOMPARE(Text("eZ1"), typed); // still there to be saved
+    if (!path.isEmpty()) {
+        const auto read = gear::file::Read(Bytes(path).toStdString(), '.');
+        QCOMPARE(QString::fromStdString(*std::get<gear::file::CalcFile>(read).Text("eZ1")), typed);
+    }
 }
 
 void FilesTest::droppedFileOpens() {

@@ -3,7 +3,10 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTest>
+
+#include <utility>
 
 namespace korvel::testing {
 
@@ -22,6 +25,31 @@ void BoxAnswerer::Answer() {
         ok->click();
     else
         box->reject();
+}
+
+QuestionAnswerer::QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer) {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->icon() != QMessageBox::Question) return;
+        asked.append(box->text());
+        box->button(answer_)->click();
+    });
+    timer_.start(5);
+}
+
+FileDialogAnswerer::FileDialogAnswerer(QString path) : path_(std::move(path)) {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        ++shown;
+        if (path_.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path_);
+        static_cast<QDialog*>(dialog)->accept(); // the dialog's own, which reads the name
+    });
+    timer_.start(5);
 }
 
 void WizardFixture::StartWindow() {

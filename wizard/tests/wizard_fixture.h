@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -38,6 +40,28 @@ public:
 
 private:
     void Answer();
+    QTimer timer_;
+};
+
+// Answers every question box with `answer`, keeping what it asked.
+class QuestionAnswerer : public QObject {
+public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer);
+    QStringList asked;
+
+private:
+    QMessageBox::StandardButton answer_;
+    QTimer timer_;
+};
+
+// Answers every file dialog: chooses `path`, or cancels for an empty one.
+class FileDialogAnswerer : public QObject {
+public:
+    explicit FileDialogAnswerer(QString path);
+    int shown = 0;
+
+private:
+    QString path_;
     QTimer timer_;
 };
 

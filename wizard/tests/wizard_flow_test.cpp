@@ -395,12 +395,17 @@ void FlowTest::overflowingEntryGoesToGeneralReport() {
 
 void FlowTest::exitFromAnyPage_data() { headersForwardAndBack_data(); }
 
+// The walk types only the measuring diameters, on its way to the report: that
+// window has the user's entries to lose and asks once; the others close at once.
 void FlowTest::exitFromAnyPage() {
     QFETCH(int, page);
     WalkTo(TfMainForm::Page(page));
+    QVERIFY(Boxes().isEmpty());
+    answerer.reset(); // the question is answered below, not with OK
+    QuestionAnswerer question{QMessageBox::Discard};
     Click("BitBtn3");
     QVERIFY(!form->isVisible());
-    QVERIFY(Boxes().isEmpty());
+    QCOMPARE(question.asked.size(), page == TfMainForm::List4 ? 1 : 0);
 }
 
 void FlowTest::reportViewIsFixedPitch() {

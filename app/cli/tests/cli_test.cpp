@@ -203,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Cli, HelpNamesEveryOptionAndVersionTheRelease) {
-    EXPECT_NE(RunCli("--help").out.find("--separator ,|."), std::string::npos);
+    const std::string help = RunCli("--help").out;
+    for (const char* option : {"--separator ,|.", "--dxf ФАЙЛ", "--svg ФАЙЛ", "--gear 1|2",
+                               "--tolerance ММ", "3 — файл контура не удалось записать"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(RunCli("--version").out.rfind("korvel-cli 2.", 0), 0u);
 }
 
