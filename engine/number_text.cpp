@@ -3,8 +3,10 @@
 #include "faults.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace gear {
@@ -27,23 +29,111 @@ bool BeyondDoubles(const std::string& digits, int lastWeight) {
            std::errc::result_out_of_range;
 }
 
+// Two-digit groups "00" to "99", so that the 18 digits take nine divisions.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+#if defined(__SIZEOF_INT128__)
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::uint64_t Pow5(int k) {
+    std::uint64_t r = 1;
+    for (int i = 0; i < k; ++i)
+        r *= 5;
+    return r;
+}
+#endif
+
+// The 18 significant digits that to_chars(scientific, 17) writes, that is
+// the exact binary value rounded to 18 digits with ties to even, as the
+// integer n in [10^17, 10^18) with the first digit of weight 10^exponent.
+// Exact by integer arithmetic where it is proven so: for
+// 1e-6 <= magnitude < 1e15, magnitude = m 2^(b-52) with m < 2^53 and
+// -20 <= b <= 49, and magnitude 10^k = m 5^k / 2^shift with k = 17 - exponent
+// in [3, 24], so m 5^k < 2^53 5^24 < 2^109 and 0 <= shift <= 50. Elsewhere,
+// and without a 128-bit integer, false: to_chars (about half the cost of a
+// number) does the work.
+bool ExactEighteenDigits(double magnitude, std::uint64_t& n, int& exponent) {
+#if defined(__SIZEOF_INT128__)
+    if (!(magnitude >= 1e-6 && magnitude < 1e15)) return false;
+    constexpr std::uint64_t Low = 100'000'000'000'000'000; // 10^17
+    constexpr std::uint64_t High = 10 * Low;
+    static constexpr std::uint64_t Powers[25] = {
+        Pow5(0),  Pow5(1),  Pow5(2),  Pow5(3),  Pow5(4),  Pow5(5),  Pow5(6),  Pow5(7),  Pow5(8),
+        Pow5(9),  Pow5(10), Pow5(11), Pow5(12), Pow5(13), Pow5(14), Pow5(15), Pow5(16), Pow5(17),
+        Pow5(18), Pow5(19), Pow5(20), Pow5(21), Pow5(22), Pow5(23), Pow5(24)};
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int b = static_cast<int>(bits >> 52) - 1023; // 2^b <= magnitude < 2^(b+1)
+    // floor(b log10 2): the decimal exponent or one less.
+    int e10 = (b * 78913) >> 18;
+    for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+        const int k = 17 - e10;
+        const int shift = 52 - b - k;
+        if (k < 0 || k > 24 || shift < 0 || shift > 100) return false;
+        const Wide scaled = static_cast<Wide>(m) * Powers[k];
+        const Wide whole = scaled >> shift;
+        if (whole >= High) continue;
+        if (whole < Low) return false;
+        n = static_cast<std::uint64_t>(whole);
+        if (shift > 0) {
+            const Wide rest = scaled & ((Wide{1} << shift) - 1);
+            const Wide half = Wide{1} << (shift - 1);
+            if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+        }
+        exponent = e10;
+        if (n == High) {
+            n = Low;
+            ++exponent;
+        }
+        return true;
+    }
+    return false;
+#else
+    (void)magnitude;
+    (void)n;
+    (void)exponent;
+    return false;
+#endif
+}
+
 } // namespace
+
+int EighteenDigits(double magnitude, char* digits) {
+    constexpr int DigitCount = 18;
+    int exponent = 0;
+    if (std::uint64_t n = 0; ExactEighteenDigits(magnitude, n, exponent)) {
+        for (int i = DigitCount; i > 0; i -= 2) {
+            const auto pair = static_cast<std::size_t>(n % 100) * 2;
+            n /= 100;
+            digits[i - 2] = DigitPairs[pair];
+            digits[i - 1] = DigitPairs[pair + 1];
+        }
+        return exponent;
+    }
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    const char* const ePos = std::find(buf, res.ptr, 'e');
+    std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), res.ptr, exponent);
+    digits[0] = buf[0];
+    std::copy(buf + 2, buf + 2 + (DigitCount - 1), digits + 1);
+    return exponent;
+}
 
 std::string FormatFixed(double value, int p, int d, char separator) {
     const double magnitude = std::fabs(value);
     if (magnitude == 0.0 || std::isnan(magnitude)) return ZeroText(d, separator);
     if (std::isinf(magnitude)) return value < 0 ? "-INF" : "INF";
 
-    // 18 significant digits: d.ddddddddddddddddde±x. Every report writes some
-    // hundred numbers, so the digits stay in fixed buffers rather than in a
-    // string per step; the rules are those of the exponent form below.
-    char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    // Every report writes some hundred numbers, so the digits stay in fixed
+    // buffers rather than in a string per step; the rules are those of the
+    // exponent form below.
     constexpr int DigitCount = 18;
-    const char* const ePos = std::find(buf, res.ptr, 'e');
-    int exponent = 0; // weight of the first digit
-    std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), res.ptr, exponent);
+    char digits[DigitCount];
+    const int exponent = EighteenDigits(magnitude, digits); // weight of the first digit
 
     // Keep the digits down to weight 10^-d, and at most p of them.
     const int keep = std::min(p, exponent + d + 1);
@@ -51,8 +141,7 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     // The first digit, the 17 after the point, and one spare place in front
     // for a carry (999 -> 1000).
     char kept[DigitCount + 1];
-    kept[1] = buf[0];
-    std::copy(buf + 2, buf + 2 + (DigitCount - 1), kept + 2);
+    std::copy(digits, digits + DigitCount, kept + 1);
     const int keptCount = std::min(keep, DigitCount);
     const int lastWeight = exponent - keep + 1; // weight of the last kept digit
     char* first = kept + 1;

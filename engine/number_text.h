@@ -13,6 +13,11 @@ namespace gear {
 // switch to the exponent form (1.234568E7). Zero never carries a sign.
 std::string FormatFixed(double value, int p, int d, char separator);
 
+// The 18 significant digits FormatFixed rounds from, the same as
+// to_chars(scientific, 17) writes for a finite magnitude > 0, into
+// digits[0..17]. Returns the decimal exponent of digits[0].
+int EighteenDigits(double magnitude, char* digits);
+
 // Reads [spaces][sign]digits[sep digits][(E|e)[sign]digits][spaces] with the
 // given separator. Raises ConversionError for any other text and
 // ArithmeticFault(Overflow) beyond the largest double.

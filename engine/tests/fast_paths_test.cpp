@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -205,6 +207,170 @@ TEST(FormatFixedEdges, CarriesHalvesAndLimitsAgree) {
                     ASSERT_EQ(FormatFixed(v, p, d, separator),
                               written::FormatFixed(v, p, d, separator))
                         << v << " " << p << " " << d;
+}
+
+// The 18 digits as to_chars writes them, the reference for EighteenDigits.
+int ToCharsDigits(double magnitude, char* digits) {
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    const std::string sci(buf, res.ptr);
+    const std::string mantissa = sci.substr(0, 1) + sci.substr(2, 17);
+    mantissa.copy(digits, 18);
+    return std::stoi(sci.substr(20));
+}
+
+void ExpectSameDigits(double v) {
+    char fast[18], reference[18];
+    const int e = EighteenDigits(v, fast);
+    const int r = ToCharsDigits(v, reference);
+    ASSERT_EQ(e, r) << "value " << v;
+    ASSERT_EQ(std::string(fast, 18), std::string(reference, 18)) << "value " << v;
+}
+
+double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+// Every binary exponent from 2^-24 to 2^52, each mantissa at random: the
+// integer path covers 1e-6 <= v < 1e15 and these reach past both ends.
+TEST(EighteenDigits, RandomMantissasOfEveryExponentAgreeWithToChars) {
+    std::mt19937_64 random(4711);
+    for (int biased = 1023 - 24; biased <= 1023 + 52; ++biased)
+        for (int i = 0; i < 100'000; ++i) {
+            const std::uint64_t mantissa = random() & ((std::uint64_t{1} << 52) - 1);
+            ExpectSameDigits(FromBits((static_cast<std::uint64_t>(biased) << 52) | mantissa));
+        }
+}
+
+// Any bit pattern of a finite double, denormals included.
+TEST(EighteenDigits, RandomBitPatternsAgreeWithToChars) {
+    std::mt19937_64 random(815);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double v = std::fabs(FromBits(random()));
+        if (std::isfinite(v) && v > 0) ExpectSameDigits(v);
+    }
+}
+
+// Mantissas with few bits (powers of two, 2^a + 2^b, short odd multiples)
+// have short exact expansions, and odd j / 2^(k+1) lie exactly halfway
+// between two 18-digit numbers when k = 17 - exponent: the ties to even.
+TEST(EighteenDigits, PowersHalvesAndFewBitsAgreeWithToChars) {
+    for (int e = -1074; e <= 1023; ++e) {
+        const double two = std::ldexp(1.0, e);
+        ExpectSameDigits(two);
+        for (double v = two, n = 0; n < 3; ++n)
+            ExpectSameDigits(v = std::nextafter(v, 0.0));
+        for (double v = two, n = 0; n < 3 && std::isfinite(v); ++n)
+            if (std::isfinite(v = std::nextafter(v, INFINITY))) ExpectSameDigits(v);
+        for (int f = 1; f < 53 && e - f >= -1074; f += 3)
+            ExpectSameDigits(two + std::ldexp(1.0, e - f));
+    }
+    for (int e = -30; e <= 20; ++e) {
+        const double ten = std::pow(10.0, e);
+        double down = ten, up = ten;
+        ExpectSameDigits(ten);
+        for (int n = 0; n < 200; ++n) {
+            ExpectSameDigits(down = std::nextafter(down, 0.0));
+            ExpectSameDigits(up = std::nextafter(up, INFINITY));
+        }
+    }
+    std::mt19937_64 random(99);
+    int ties = 0;
+    for (int e10 = -7; e10 <= 15; ++e10) {
+        const int k = 17 - e10;
+        const double low = std::pow(10.0, e10), high = std::pow(10.0, e10 + 1);
+        // v = j 2^-(k+1) for odd j with low <= v < high.
+        const double scale = std::ldexp(1.0, -(k + 1));
+        const double jLow = std::ceil(low / scale), jHigh = std::floor(high / scale);
+        if (jHigh >= 0x1p53) continue;
+        const auto first = static_cast<std::uint64_t>(jLow),
+                   last = static_cast<std::uint64_t>(jHigh);
+        const std::uint64_t count = last - first;
+        for (int i = 0; i < 20'000; ++i) {
+            const std::uint64_t j =
+                (first + (count > 20'000 ? random() % count
+                                         : static_cast<std::uint64_t>(i) % (count + 1))) |
+                1;
+            const double v = static_cast<double>(j) * scale;
+            ExpectSameDigits(v);
+            ExpectSameDigits(std::nextafter(v, 0.0));
+            ExpectSameDigits(std::nextafter(v, INFINITY));
+            ++ties;
+        }
+    }
+    EXPECT_GT(ties, 300'000);
+}
+
+// 18-digit numbers ending in 5 or in a run of nines, and their neighbours:
+// the carries of the 18-digit rounding itself.
+TEST(EighteenDigits, ConstructedDecimalsAndNeighboursAgreeWithToChars) {
+    std::mt19937_64 random(2024);
+    std::uniform_int_distribution<int> digit(0, 9), exponent(-8, 16), length(1, 19);
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::string text = "0.";
+        const int n = length(random);
+        for (int j = 0; j < n; ++j)
+            text += static_cast<char>('0' + digit(random));
+        text += i % 3 == 0 ? "5" : i % 3 == 1 ? "9999999999999" : "5000000000000001";
+        text += "e" + std::to_string(exponent(random));
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        if (!(v > 0)) continue;
+        ExpectSameDigits(v);
+        ExpectSameDigits(std::nextafter(v, 0.0));
+        ExpectSameDigits(std::nextafter(v, INFINITY));
+    }
+}
+
+// Values whose expansion has a 5 right after the last kept digit for the
+// chosen (p, d), sometimes followed by zeros only, sometimes not: where
+// rounding at d decimals turns on the 18-digit rounding below it.
+TEST(FormatFixedEdges, HalvesAtTheKeptDigitAgreeForEveryPrecision) {
+    std::mt19937_64 random(31337);
+    std::uniform_int_distribution<int> digit(0, 9), precision(1, 18), exponent(-8, 16);
+    for (int i = 0; i < 600'000; ++i) {
+        const int p = precision(random);
+        const int d = std::uniform_int_distribution<int>(0, p)(random);
+        const int e10 = exponent(random);
+        const int keep = std::min(p, e10 + d + 1);
+        if (keep < 0 || keep > 17) continue;
+        std::string text = "0.";
+        for (int j = 0; j < keep; ++j)
+            text += static_cast<char>('0' + digit(random));
+        text += '5';
+        const int tail = std::uniform_int_distribution<int>(0, 17 - keep)(random);
+        text.append(static_cast<std::size_t>(tail), i % 2 == 0 ? '0' : '9');
+        if (i % 4 == 1) text += '1';
+        text += "e" + std::to_string(e10 + 1);
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, INFINITY)})
+            for (double signed_ : {w, -w})
+                for (char separator : {'.', ','})
+                    ASSERT_EQ(FormatFixed(signed_, p, d, separator),
+                              written::FormatFixed(signed_, p, d, separator))
+                        << text << " p " << p << " d " << d;
+    }
+}
+
+// The combinations the report and the JSON result use, and every other
+// p <= 18, d <= p, on random values of the integer path's domain and edges.
+TEST(FormatFixedEdges, EveryPrecisionAgreesOnTheIntegerPathsDomain) {
+    std::mt19937_64 random(6502);
+    std::uniform_real_distribution<double> exponent(-6.5, 15.5);
+    std::uniform_int_distribution<std::uint64_t> bits(0, (std::uint64_t{1} << 52) - 1);
+    std::uniform_int_distribution<int> biased(1023 - 21, 1023 + 50);
+    for (int p = 1; p <= 18; ++p)
+        for (int d = 0; d <= p; ++d)
+            for (int i = 0; i < 12'000; ++i) {
+                const double v = i % 2 == 0
+                                     ? std::pow(10.0, exponent(random))
+                                     : FromBits((static_cast<std::uint64_t>(biased(random)) << 52) |
+                                                bits(random));
+                const double s = i % 4 < 2 ? v : -v;
+                const char separator = i % 3 == 0 ? ',' : '.';
+                ASSERT_EQ(FormatFixed(s, p, d, separator), written::FormatFixed(s, p, d, separator))
+                    << s << " p " << p << " d " << d;
+            }
 }
 
 } // namespace
