@@ -194,23 +194,30 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     const int leadingZeros = std::max(fraction - (count + trailingZeros) + 1, 0);
     const int total = leadingZeros + count + trailingZeros;
     const int integerCount = total - fraction;
-    std::string text;
-    text.reserve(static_cast<std::size_t>(integerCount + d + 2));
-    if (negative) text += '-';
+    // Written into a buffer on the stack and copied once: a string grown a
+    // character at a time cost as much as finding the digits.
+    char small[64];
+    std::string large;
+    char* const out =
+        integerCount + d + 2 <= static_cast<int>(sizeof small)
+            ? small
+            : (large.resize(static_cast<std::size_t>(integerCount + d + 2)), large.data());
+    char* o = out;
+    if (negative) *o++ = '-';
     // The digit at position i of the padded digit string.
     const auto digitAt = [&](int i) {
         i -= leadingZeros;
         return i >= 0 && i < count ? first[i] : '0';
     };
     for (int i = 0; i < integerCount; ++i)
-        text += digitAt(i);
+        *o++ = digitAt(i);
     if (d > 0) {
-        text += separator;
+        *o++ = separator;
         for (int i = integerCount; i < total; ++i)
-            text += digitAt(i);
-        text.append(static_cast<std::size_t>(d - fraction), '0');
+            *o++ = digitAt(i);
+        o = std::fill_n(o, d - fraction, '0');
     }
-    return text;
+    return std::string(out, o);
 }
 
 double TextToNumber(std::string_view text, char separator) {
