@@ -4,6 +4,7 @@
 #include "entries.h"
 #include "faults.h"
 #include "number_text.h"
+#include "result_json.h"
 #include "tooth_dimensions.h"
 
 #include <QByteArray>
@@ -38,39 +39,6 @@ std::optional<std::size_t> IndexOf(std::string_view name) {
 }
 
 std::string SectionName(int n) { return "chbP" + std::to_string(n); }
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[(c >> 4) & 0xF];
-                out += hex[c & 0xF];
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
 
 // The reason of a syntax error in words.
 const char* SyntaxReason(QJsonParseError::ParseError error) {
@@ -504,9 +472,9 @@ CalcFile StartFile(char separator) {
 
 std::string Write(const CalcFile& file) {
     std::string out = "{\n  \"format\": ";
-    AppendJsonString(out, FormatName);
+    AppendJsonText(out, FormatName);
     out += ",\n  \"version\": " + std::to_string(FormatVersion) + ",\n  \"separator\": ";
-    AppendJsonString(out, std::string(1, file.separator));
+    AppendJsonText(out, std::string(1, file.separator));
     out += ",\n  \"variant\": ";
     out += file.centreDistanceGiven ? "\"rb1\"" : "\"rb2\"";
     out += ",\n  \"entries\": {";
@@ -514,14 +482,14 @@ std::string Write(const CalcFile& file) {
         const std::string_view name =
             i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
         out += i == 0 ? "\n    " : ",\n    ";
-        AppendJsonString(out, name);
+        AppendJsonText(out, name);
         out += ": ";
-        AppendJsonString(out, file.texts[i]);
+        AppendJsonText(out, file.texts[i]);
     }
     out += "\n  },\n  \"sections\": {";
     for (int n = 2; n <= 8; ++n) {
         out += n == 2 ? "\n    " : ",\n    ";
-        AppendJsonString(out, SectionName(n));
+        AppendJsonText(out, SectionName(n));
         out += file.sections[static_cast<std::size_t>(n)] ? ": true" : ": false";
     }
     out += "\n  }\n}\n";
