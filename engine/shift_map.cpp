@@ -79,7 +79,7 @@ PointValues EvaluateFully(const TGearInput& pair, double x1, double x2) {
     return FromStore(calc.store, x1, x2);
 }
 
-double LineValue(const LineSpec& line, const PointValues& p, double module) {
+double LineValue(const LineDefinition& line, const PointValues& p, double module) {
     if (line.kind == LineKind::Fails) return p.ok ? 1.0 : -1.0;
     if (!p.ok) return NaN;
     // The undercut verdict gives the side; the distance to x_min leads the
@@ -127,8 +127,8 @@ void ThreadsFor(int count, const std::function<void(int)>& body) {
         t.join();
 }
 
-std::vector<LineSpec> MapLines(double awLow, double awHigh) {
-    std::vector<LineSpec> lines{
+std::vector<LineDefinition> MapLines(double awLow, double awHigh) {
+    std::vector<LineDefinition> lines{
         {LineKind::Fails, 0, true},
         {LineKind::Undercut1, 0, true},
         {LineKind::Undercut2, 0, true},
@@ -175,7 +175,7 @@ namespace {
 // The point where a line crosses the edge from a to b, whose ends lie on
 // either side of it: false position with the Illinois step, down to a
 // bracket of half the tolerance or to a value within `close` of the line.
-TracedPoint Cross(const TGearInput& pair, const LineSpec& line, double module, TracedPoint a,
+TracedPoint Cross(const TGearInput& pair, const LineDefinition& line, double module, TracedPoint a,
                   TracedPoint b, double fa, double fb, double close) {
     const double length = std::max(std::fabs(b.x1 - a.x1), std::fabs(b.x2 - a.x2));
     const auto at = [&](double t) {
@@ -211,7 +211,7 @@ TracedPoint Cross(const TGearInput& pair, const LineSpec& line, double module, T
 
 // How close to its level a value line is taken as met: the last digits of
 // each quantity.
-double Closeness(const LineSpec& line) {
+double Closeness(const LineDefinition& line) {
     switch (line.kind) {
     case LineKind::Contact:
     case LineKind::TipThickness1:
@@ -272,7 +272,7 @@ struct CellCorners {
 namespace {
 
 CellCorners Corners(const ShiftMap& map, std::size_t k, int i, int j) {
-    const LineSpec& line = map.specs[k];
+    const LineDefinition& line = map.definitions[k];
     const double m = map.pair.M;
     return {{LineValue(line, map.At(i, j), m), LineValue(line, map.At(i + 1, j), m),
              LineValue(line, map.At(i + 1, j + 1), m), LineValue(line, map.At(i, j + 1), m)}};
@@ -371,16 +371,16 @@ int ShiftMap::SideAt(std::size_t k, double x1, double x2) const {
 }
 
 bool ShiftMap::AllowedAt(double x1, double x2) const {
-    for (std::size_t k = 0; k < specs.size(); ++k)
-        if (specs[k].bounds && SideAt(k, x1, x2) <= 0) return false;
+    for (std::size_t k = 0; k < definitions.size(); ++k)
+        if (definitions[k].bounds && SideAt(k, x1, x2) <= 0) return false;
     return true;
 }
 
 std::vector<TracedPoint> ShiftMap::AllowedPolygon(int i, int j) const {
     std::vector<TracedPoint> polygon{
         {X1(i), X2(j)}, {X1(i + 1), X2(j)}, {X1(i + 1), X2(j + 1)}, {X1(i), X2(j + 1)}};
-    for (std::size_t k = 0; k < specs.size() && !polygon.empty(); ++k) {
-        if (!specs[k].bounds) continue;
+    for (std::size_t k = 0; k < definitions.size() && !polygon.empty(); ++k) {
+        if (!definitions[k].bounds) continue;
         const CellCorners c = Corners(*this, k, i, j);
         int positive = 0;
         int known = 0;
@@ -429,8 +429,8 @@ std::optional<ShiftMap> ComputeMap(const TGearInput& pair, const Window& window,
             awLow = std::min(awLow, p.aw);
             awHigh = std::max(awHigh, p.aw);
         }
-    map.specs = MapLines(awLow, awHigh);
-    const std::size_t lines = map.specs.size();
+    map.definitions = MapLines(awLow, awHigh);
+    const std::size_t lines = map.definitions.size();
     map.alongX1.assign(lines, std::vector<std::optional<TracedPoint>>(
                                   static_cast<std::size_t>((map.n1 - 1) * map.n2)));
     map.alongX2.assign(lines, std::vector<std::optional<TracedPoint>>(
@@ -440,14 +440,14 @@ std::optional<ShiftMap> ComputeMap(const TGearInput& pair, const Window& window,
     // lines is x1 + x2 = const: the sum is found once, on the basic geometry.
     std::vector<double> sums(lines, NaN);
     parallel(static_cast<int>(lines), [&](int k) {
-        const LineSpec& line = map.specs[static_cast<std::size_t>(k)];
+        const LineDefinition& line = map.definitions[static_cast<std::size_t>(k)];
         if (line.kind == LineKind::CentreDistance)
             sums[static_cast<std::size_t>(k)] = SumAtCentreDistance(
                 pair, line.level, window.x1Min + window.x2Min, window.x1Max + window.x2Max);
     });
     parallel(map.n2, [&](int j) {
         for (std::size_t k = 0; k < lines && !cancelled(); ++k) {
-            const LineSpec& line = map.specs[k];
+            const LineDefinition& line = map.definitions[k];
             const double close = Closeness(line);
             const double sum = sums[k];
             const auto trace = [&](int i0, int j0, int i1, int j1) -> std::optional<TracedPoint> {
@@ -479,7 +479,7 @@ std::optional<ShiftMap> ComputeMap(const TGearInput& pair, const Window& window,
     // crossed on all four edges is split along the pairing that keeps the
     // corners of its first corner's sign together.
     for (std::size_t k = 0; k < lines; ++k) {
-        TracedLine traced{map.specs[k], {}};
+        TracedLine traced{map.definitions[k], {}};
         for (int j = 0; j + 1 < map.n2; ++j)
             for (int i = 0; i + 1 < map.n1; ++i) {
                 const std::vector<TracedPoint> found = CellCrossings(map, k, i, j);

@@ -50,7 +50,7 @@ enum class LineKind {
     CentreDistance, // working centre distance = level (mm)
 };
 
-struct LineSpec {
+struct LineDefinition {
     LineKind kind = LineKind::Fails;
     double level = 0;
     bool bounds = false; // a boundary of the allowed region (drawn solid)
@@ -59,7 +59,7 @@ struct LineSpec {
 // The value of a line at a point: positive on the side a check allows,
 // negative on the other, 0 on the line; NaN where the calculation fails
 // (except for the Fails line itself). Flags give +1 / -1.
-double LineValue(const LineSpec& line, const PointValues& p, double module);
+double LineValue(const LineDefinition& line, const PointValues& p, double module);
 
 struct Window {
     double x1Min = -1, x1Max = 2, x2Min = -1, x2Max = 2;
@@ -74,7 +74,7 @@ struct Segment {
 };
 
 struct TracedLine {
-    LineSpec spec;
+    LineDefinition definition;
     std::vector<Segment> segments;
 };
 
@@ -83,7 +83,7 @@ struct ShiftMap {
     Window window;
     int n1 = 0, n2 = 0;              // grid points along x1 and x2
     std::vector<PointValues> points; // index i + n1 * j
-    std::vector<LineSpec> specs;
+    std::vector<LineDefinition> definitions;
     std::vector<TracedLine> lines;
     // With the centre distance given: the one sum x1 + x2 it allows.
     std::optional<double> xSum;
@@ -114,7 +114,7 @@ void ThreadsFor(int count, const std::function<void(int)>& body);
 
 // The lines of the map: the boundaries, and centre distances at round values
 // spanning `awLow` .. `awHigh`.
-std::vector<LineSpec> MapLines(double awLow, double awHigh);
+std::vector<LineDefinition> MapLines(double awLow, double awHigh);
 
 // The window in which the boundaries of the pair lie, from a coarse look at
 // a wide square.

@@ -45,7 +45,7 @@ QString Number(double v) {
     return QString::number(v, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString LineLabel(const gear::shiftmap::LineSpec& s) {
+QString LineLabel(const gear::shiftmap::LineDefinition& s) {
     switch (s.kind) {
     case LineKind::Fails:
         return QStringLiteral("расчет невозможен");
@@ -141,8 +141,8 @@ void ShiftMapCanvas::Paint(QPainter& painter, QSize size) const {
             }
         painter.setRenderHint(QPainter::Antialiasing, true);
         for (const TracedLine& line : map->lines) {
-            QPen pen(LineColour(line.spec.kind), line.spec.bounds ? 2.0 : 1.2);
-            if (!line.spec.bounds) pen.setStyle(Qt::DashLine);
+            QPen pen(LineColour(line.definition.kind), line.definition.bounds ? 2.0 : 1.2);
+            if (!line.definition.bounds) pen.setStyle(Qt::DashLine);
             painter.setPen(pen);
             for (const auto& s : line.segments)
                 painter.drawLine(px(s.a.x1, s.a.x2), px(s.b.x1, s.b.x2));
@@ -164,12 +164,12 @@ void ShiftMapCanvas::Paint(QPainter& painter, QSize size) const {
             if (visible.empty()) continue;
             // Lines that meet or coincide get their names at different places.
             const QPointF at = visible[visible.size() * (1 + k % 5) / 7];
-            const QString text = LineLabel(line.spec);
+            const QString text = LineLabel(line.definition);
             const QRectF box = painter.fontMetrics().boundingRect(text).adjusted(-2, -1, 2, 1);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(255, 255, 255, 210));
             painter.drawRect(box.translated(at + QPointF(4, -4)));
-            painter.setPen(LineColour(line.spec.kind).darker(130));
+            painter.setPen(LineColour(line.definition.kind).darker(130));
             painter.drawText(at + QPointF(4, -4), text);
         }
     }

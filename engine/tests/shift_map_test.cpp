@@ -87,17 +87,17 @@ TEST_P(ShiftMapOfPair, TracedPointsLieWhereTheWholeCalculationFlips) {
         for (std::size_t n = 0; n < points.size(); n += stride) {
             const TracedPoint p = points[n];
             const PointValues at = EvaluateFully(pair, p.x1, p.x2);
-            SCOPED_TRACE("line " + std::to_string(static_cast<int>(line.spec.kind)) + " level " +
-                         std::to_string(line.spec.level) + " at " + std::to_string(p.x1) + " " +
-                         std::to_string(p.x2));
+            SCOPED_TRACE("line " + std::to_string(static_cast<int>(line.definition.kind)) +
+                         " level " + std::to_string(line.definition.level) + " at " +
+                         std::to_string(p.x1) + " " + std::to_string(p.x2));
             const double d = TraceTolerance;
             const auto side = [&](double x1, double x2) {
-                return LineValue(line.spec, EvaluateFully(pair, x1, x2), m) >= 0;
+                return LineValue(line.definition, EvaluateFully(pair, x1, x2), m) >= 0;
             };
             const bool flips = side(p.x1 - d, p.x2) != side(p.x1 + d, p.x2) ||
                                side(p.x1, p.x2 - d) != side(p.x1, p.x2 + d);
             double value = 0;
-            switch (line.spec.kind) {
+            switch (line.definition.kind) {
             case LineKind::Contact:
                 value = at.epsAlpha;
                 break;
@@ -122,8 +122,8 @@ TEST_P(ShiftMapOfPair, TracedPointsLieWhereTheWholeCalculationFlips) {
             // across it where the calculation leaves the involute (the tip
             // inside the base circle); either way its verdict flips here.
             ASSERT_TRUE(flips) << "value " << value;
-            const double step = line.spec.kind == LineKind::CentreDistance ? 5e-4 : 5e-5;
-            if (std::fabs(value - line.spec.level) > step) ++jumps;
+            const double step = line.definition.kind == LineKind::CentreDistance ? 5e-4 : 5e-5;
+            if (std::fabs(value - line.definition.level) > step) ++jumps;
             ++checked;
         }
     }
@@ -136,9 +136,10 @@ TEST_P(ShiftMapOfPair, UndercutLinesAreTheStraightLinesOfTheLeastShift) {
     const PointValues reference = EvaluateFully(GetParam().pair(), 0, 0);
     int checked = 0;
     for (const TracedLine& line : map.lines) {
-        if (line.spec.kind != LineKind::Undercut1 && line.spec.kind != LineKind::Undercut2)
+        if (line.definition.kind != LineKind::Undercut1 &&
+            line.definition.kind != LineKind::Undercut2)
             continue;
-        const bool pinion = line.spec.kind == LineKind::Undercut1;
+        const bool pinion = line.definition.kind == LineKind::Undercut1;
         for (const Segment& s : line.segments)
             for (const TracedPoint& p : {s.a, s.b}) {
                 ASSERT_NEAR(pinion ? p.x1 : p.x2, pinion ? reference.xMin1 : reference.xMin2,
@@ -169,13 +170,13 @@ TEST_P(ShiftMapOfPair, RegionsShownAgreeWithTheVerdictsOfTheWholeCalculation) {
         bool nearLine = false;
         for (const TracedLine& line : map.lines)
             for (const Segment& s : line.segments)
-                if (line.spec.bounds && DistanceToSegment(p, s) < 1e-3) nearLine = true;
+                if (line.definition.bounds && DistanceToSegment(p, s) < 1e-3) nearLine = true;
         if (nearLine) continue;
         const PointValues full = EvaluateFully(pair, p.x1, p.x2);
         bool allVerdictsHold = true;
-        for (std::size_t k = 0; k < map.specs.size(); ++k) {
-            if (!map.specs[k].bounds) continue;
-            const bool holds = LineValue(map.specs[k], full, pair.M) >= 0;
+        for (std::size_t k = 0; k < map.definitions.size(); ++k) {
+            if (!map.definitions[k].bounds) continue;
+            const bool holds = LineValue(map.definitions[k], full, pair.M) >= 0;
             allVerdictsHold = allVerdictsHold && holds;
             ASSERT_EQ(map.SideAt(k, p.x1, p.x2), holds ? 1 : -1)
                 << "line " << k << " at " << p.x1 << " " << p.x2;
