@@ -74,7 +74,8 @@ PointValues EvaluateFully(const TGearInput& pair, double x1, double x2) {
     failed.x1 = x1;
     failed.x2 = x2;
     if (!basic.Ok()) return failed;
-    const StoreCalculation calc = CalculateStore(in, {basic.store.Da1, basic.store.Da2});
+    const StoreCalculation calc =
+        CalculateToothDimensions(basic, {basic.store.Da1, basic.store.Da2});
     if (!calc.Ok()) return failed;
     return FromStore(calc.store, x1, x2);
 }

@@ -28,13 +28,16 @@ StoreCalculation CalculateBasicGeometry(const TGearInput& input) {
     return calc;
 }
 
-StoreCalculation CalculateStore(const TGearInput& input, MeasuringDiameters dy) {
-    StoreCalculation calc = CalculateBasicGeometry(input);
+StoreCalculation CalculateToothDimensions(StoreCalculation calc, MeasuringDiameters dy) {
     if (!calc.Ok()) return calc;
     calc.store.Dy1 = dy.dy1;
     calc.store.Dy2 = dy.dy2;
     RunStep(calc, CalcStep::ToothDimensions, [](TGearResults& g) { CalcToothDimensions(g); });
     return calc;
+}
+
+StoreCalculation CalculateStore(const TGearInput& input, MeasuringDiameters dy) {
+    return CalculateToothDimensions(CalculateBasicGeometry(input), dy);
 }
 
 } // namespace gear

@@ -37,6 +37,12 @@ struct StoreCalculation {
 // shows before the measuring diameters are known.
 StoreCalculation CalculateBasicGeometry(const TGearInput& input);
 
+// Every tooth dimension on the store of a basic geometry, with the chordal
+// thickness measured at `dy`: the second step after the first, for callers
+// that needed the tip and root diameters before they knew `dy`. A failed
+// basic geometry is handed back unchanged.
+StoreCalculation CalculateToothDimensions(StoreCalculation basic, MeasuringDiameters dy);
+
 // The basic geometry, then every tooth dimension with the chordal thickness
 // measured at `dy`.
 StoreCalculation CalculateStore(const TGearInput& input, MeasuringDiameters dy);

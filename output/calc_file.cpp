@@ -5,7 +5,6 @@
 #include "faults.h"
 #include "number_text.h"
 #include "result_json.h"
-#include "tooth_dimensions.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -428,23 +427,13 @@ FileCalculation CalculateChecked(const CalcFile& file) {
         dy.dy1 = TextToNumber(shown[0], file.separator);
         dy.dy2 = TextToNumber(shown[1], file.separator);
     }
-    // The tooth dimensions on the store of the basic geometry, as
-    // CalculateStore takes them; computing that geometry again would cost a
-    // batch a fifth of its time.
-    FileCalculation result;
-    result.calc.store = basic.store;
-    result.calc.store.Dy1 = dy.dy1;
-    result.calc.store.Dy2 = dy.dy2;
-    try {
-        CalcToothDimensions(result.calc.store);
-    } catch (const GearError& error) {
-        result.calc.fault = CalcFault{CalcStep::ToothDimensions, error.what()};
-        result.message = error.what();
-        return result;
-    }
+    // Continued from the basic geometry above: computing it again would cost
+    // a batch a fifth of its time.
     ReportSections sections;
     sections.ticked = file.sections;
-    result.calc.report = ReportText(result.calc.store, sections, file.separator);
+    FileCalculation result;
+    result.calc = gear::Calculate(basic, dy, sections, file.separator);
+    if (!result.calc.Ok()) result.message = result.calc.fault->message;
     return result;
 }
 

@@ -2,12 +2,24 @@
 
 namespace gear {
 
-Calculation Calculate(const TGearInput& input, MeasuringDiameters dy,
-                      const ReportSections& sections, char separator) {
-    StoreCalculation computed = CalculateStore(input, dy);
+namespace {
+
+Calculation WithReport(StoreCalculation computed, const ReportSections& sections, char separator) {
     Calculation calc{computed.store, {}, std::move(computed.fault)};
     if (calc.Ok()) calc.report = ReportText(calc.store, sections, separator);
     return calc;
+}
+
+} // namespace
+
+Calculation Calculate(const TGearInput& input, MeasuringDiameters dy,
+                      const ReportSections& sections, char separator) {
+    return WithReport(CalculateStore(input, dy), sections, separator);
+}
+
+Calculation Calculate(StoreCalculation basic, MeasuringDiameters dy, const ReportSections& sections,
+                      char separator) {
+    return WithReport(CalculateToothDimensions(std::move(basic), dy), sections, separator);
 }
 
 } // namespace gear

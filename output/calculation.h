@@ -21,4 +21,9 @@ struct Calculation {
 Calculation Calculate(const TGearInput& input, MeasuringDiameters dy,
                       const ReportSections& sections, char separator);
 
+// The same from the store of a basic geometry already calculated (the tip
+// and root diameters were needed first to choose `dy`).
+Calculation Calculate(StoreCalculation basic, MeasuringDiameters dy, const ReportSections& sections,
+                      char separator);
+
 } // namespace gear

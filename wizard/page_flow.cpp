@@ -124,7 +124,7 @@ void TfMainForm::OfferMeasuringDiameters(const std::array<double, 2>& reference)
         dyRanges[gear]->setText(QStringLiteral("от %1\nдо %2 мм").arg(from, to));
         const QString range = QStringLiteral("Dy: от %1 до %2 мм").arg(from, to);
         dyRanges[gear]->setToolTip(range);
-        EntryEdit(gear == 0 ? "eDy1" : "eDy2")->setToolTip(range);
+        dy->setToolTip(range);
     }
 }
 

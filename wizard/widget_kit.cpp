@@ -43,27 +43,29 @@ QStringList Installed(const QStringList& families) {
     return families;
 }
 
+// A type of `pixels` height from the first installed of `families`.
+QFont Face(const QStringList& families, QFont::StyleHint hint, int pixels) {
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(hint);
+    font.setPixelSize(pixels);
+    return font;
+}
+
 } // namespace
 
 QFont FormFont() {
     static const QStringList families =
         Installed({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                    QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    return font;
+    return Face(families, QFont::SansSerif, 13);
 }
 
 QFont NameFont() {
     static const QStringList families =
         Installed({QStringLiteral("Vineta BT"), QStringLiteral("Liberation Serif"),
                    QStringLiteral("DejaVu Serif")});
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(48);
+    QFont font = Face(families, QFont::Serif, 48);
     font.setItalic(true);
     return font;
 }
@@ -77,11 +79,7 @@ QFont VersionFont() {
     static const QStringList families =
         Installed({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
                    QStringLiteral("DejaVu Serif")});
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(16);
-    font.setBold(true);
+    QFont font = Bold(Face(families, QFont::Serif, 16));
     font.setItalic(true);
     return font;
 }
@@ -90,11 +88,8 @@ QFont ReportFont() {
     static const QStringList families =
         Installed({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
                    QStringLiteral("DejaVu Sans Mono")});
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(QFont::Monospace);
+    QFont font = Face(families, QFont::Monospace, 15);
     font.setFixedPitch(true);
-    font.setPixelSize(15);
     return font;
 }
 
