@@ -7,6 +7,22 @@
 
 namespace gear::file {
 
+namespace {
+
+// The report as plain text, each line followed by a new line, written as it
+// is composed.
+class TextLineSink : public ReportSink {
+public:
+    explicit TextLineSink(std::string& out) : out_(out) {}
+    void RemoveAllLines() override {}
+    void AppendLine(const std::string& line) override { out_.append(line).append("\n"); }
+
+private:
+    std::string& out_;
+};
+
+} // namespace
+
 bool RunOne(std::string_view text, std::string_view source, const RunOptions& options,
             std::string& out, std::string& err) {
     auto read = Read(text, options.separator);
@@ -22,13 +38,16 @@ bool RunOne(std::string_view text, std::string_view source, const RunOptions& op
     }
     CalcFile& file = std::get<CalcFile>(read);
     if (options.sections) file.sections = *options.sections;
-    const FileCalculation result = Calculate(file);
+    // The report goes from the store straight into `out`, never kept as lines.
+    const FileCalculation result = CalculateWithoutReport(file);
     if (options.json) {
-        AppendResultJson(out, source, result);
+        AppendResultJson(out, source, result, file);
         out += '\n';
     } else if (result.Ok()) {
-        for (const std::string& line : result.calc.report)
-            out.append(line).append("\n");
+        TextLineSink sink(out);
+        ReportSections sections;
+        sections.ticked = file.sections;
+        BuildReport(sink, result.calc.store, sections, file.separator);
     }
     if (!result.Ok()) err.append(source).append(": ").append(FaultLine(result)).append("\n");
     return result.Ok();

@@ -402,7 +402,7 @@ std::optional<FileCalculation> ReadDy(const CalcFile& file, int gearNumber,
     return Failure(entries::MeasuringRangeMessage(gearNumber, tipText, rootText), name);
 }
 
-FileCalculation CalculateChecked(const CalcFile& file) {
+FileCalculation CalculateChecked(const CalcFile& file, bool withReport) {
     TGearInput input;
     for (const entries::Entry& entry : entries::Table()) {
         if (entry.range == entries::Range::Measuring || !Applies(entry, file)) continue;
@@ -411,7 +411,7 @@ FileCalculation CalculateChecked(const CalcFile& file) {
             return Failure(*message, entry.name);
         input.*entry.member = value;
     }
-    const StoreCalculation basic = CalculateBasicGeometry(input);
+    StoreCalculation basic = CalculateBasicGeometry(input);
     if (!basic.Ok()) return Failure(basic.fault->message);
     if (auto message = entries::PairCannotBeMade(basic.store, file.separator))
         return Failure(*message);
@@ -429,12 +429,26 @@ FileCalculation CalculateChecked(const CalcFile& file) {
     }
     // Continued from the basic geometry above: computing it again would cost
     // a batch a fifth of its time.
-    ReportSections sections;
-    sections.ticked = file.sections;
     FileCalculation result;
-    result.calc = gear::Calculate(basic, dy, sections, file.separator);
+    if (withReport) {
+        ReportSections sections;
+        sections.ticked = file.sections;
+        result.calc = gear::Calculate(std::move(basic), dy, sections, file.separator);
+    } else {
+        result.calc = gear::CalculateWithoutReport(std::move(basic), dy);
+    }
     if (!result.calc.Ok()) result.message = result.calc.fault->message;
     return result;
+}
+
+FileCalculation CalculateCaught(const CalcFile& file, bool withReport) {
+    try {
+        return CalculateChecked(file, withReport);
+    } catch (const GearError& error) {
+        // The diameters the program wrote itself failing to read back, or an
+        // engine error outside a calculating step: still one message.
+        return Failure(error.what());
+    }
 }
 
 } // namespace
@@ -551,14 +565,10 @@ EntryTexts EntryTextsOf(const CalcFile& file) {
     return texts;
 }
 
-FileCalculation Calculate(const CalcFile& file) {
-    try {
-        return CalculateChecked(file);
-    } catch (const GearError& error) {
-        // The diameters the program wrote itself failing to read back, or an
-        // engine error outside a calculating step: still one message.
-        return Failure(error.what());
-    }
+FileCalculation Calculate(const CalcFile& file) { return CalculateCaught(file, true); }
+
+FileCalculation CalculateWithoutReport(const CalcFile& file) {
+    return CalculateCaught(file, false);
 }
 
 std::vector<std::string> ResultLines(const FileCalculation& result) {

@@ -22,4 +22,9 @@ Calculation Calculate(StoreCalculation basic, MeasuringDiameters dy, const Repor
     return WithReport(CalculateToothDimensions(std::move(basic), dy), sections, separator);
 }
 
+Calculation CalculateWithoutReport(StoreCalculation basic, MeasuringDiameters dy) {
+    StoreCalculation computed = CalculateToothDimensions(std::move(basic), dy);
+    return Calculation{computed.store, {}, std::move(computed.fault)};
+}
+
 } // namespace gear

@@ -26,4 +26,8 @@ Calculation Calculate(const TGearInput& input, MeasuringDiameters dy,
 Calculation Calculate(StoreCalculation basic, MeasuringDiameters dy, const ReportSections& sections,
                       char separator);
 
+// The same without the report's lines (`report` stays empty), for a caller
+// that composes the report from the store straight to where it goes.
+Calculation CalculateWithoutReport(StoreCalculation basic, MeasuringDiameters dy);
+
 } // namespace gear

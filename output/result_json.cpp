@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -111,7 +112,73 @@ void AppendJsonText(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result) {
+namespace {
+
+// The fixed text around each quantity's value and each check, escaped once:
+// the 103 names and units are the same in every result, and escaping them
+// again for each cost the batch a tenth of its time.
+struct QuantityText {
+    std::string before; // "Z1":{"value":
+    std::string after;  // ,"unit":""}
+};
+
+const std::vector<QuantityText>& QuantityTexts() {
+    static const std::vector<QuantityText> texts = [] {
+        std::vector<QuantityText> all;
+        bool first = true;
+        for (const fields::Quantity& q : fields::Quantities()) {
+            QuantityText text;
+            if (!first) text.before += ',';
+            first = false;
+            AppendJsonText(text.before, q.name);
+            text.before += ":{\"value\":";
+            text.after = ",\"unit\":";
+            AppendJsonText(text.after, q.unit);
+            text.after += '}';
+            all.push_back(std::move(text));
+        }
+        return all;
+    }();
+    return texts;
+}
+
+// "FaceWidthOk":true, and the same with false, for each check.
+const std::vector<std::array<std::string, 2>>& CheckTexts() {
+    static const std::vector<std::array<std::string, 2>> texts = [] {
+        std::vector<std::array<std::string, 2>> all;
+        bool first = true;
+        for (const fields::Check& check : fields::Checks()) {
+            std::string name = first ? "" : ",";
+            first = false;
+            AppendJsonText(name, check.name);
+            all.push_back({name + ":false", name + ":true"});
+        }
+        return all;
+    }();
+    return texts;
+}
+
+// The report's lines as the elements of a JSON array, written as they are
+// composed.
+class JsonLineSink : public ReportSink {
+public:
+    explicit JsonLineSink(std::string& out) : out_(out) {}
+    void RemoveAllLines() override {}
+    void AppendLine(const std::string& line) override {
+        if (!first_) out_ += ',';
+        first_ = false;
+        AppendJsonText(out_, line);
+    }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+// Everything but the report, which `writeReport` appends.
+template <typename WriteReport>
+void AppendResult(std::string& out, std::string_view source, const FileCalculation& result,
+                  WriteReport writeReport) {
     out += "{\"source\":";
     AppendJsonText(out, source);
     if (!result.Ok()) {
@@ -124,33 +191,44 @@ void AppendResultJson(std::string& out, std::string_view source, const FileCalcu
     }
     out += ",\"ok\":true,\"quantities\":{";
     const TGearResults& g = result.calc.store;
-    bool first = true;
-    for (const fields::Quantity& q : fields::Quantities()) {
-        if (!first) out += ',';
-        first = false;
-        AppendJsonText(out, q.name);
-        out += ":{\"value\":";
-        AppendNumber(out, fields::Value(g, q));
-        out += ",\"unit\":";
-        AppendJsonText(out, q.unit);
-        out += '}';
+    const auto quantities = fields::Quantities();
+    const auto& texts = QuantityTexts();
+    for (std::size_t i = 0; i < quantities.size(); ++i) {
+        out += texts[i].before;
+        AppendNumber(out, fields::Value(g, quantities[i]));
+        out += texts[i].after;
     }
     out += "},\"checks\":{";
-    first = true;
-    for (const fields::Check& check : fields::Checks()) {
-        if (!first) out += ',';
-        first = false;
-        AppendJsonText(out, check.name);
-        out += g.*check.member ? ":true" : ":false";
-    }
+    const auto checks = fields::Checks();
+    const auto& checkTexts = CheckTexts();
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        out += checkTexts[i][g.*checks[i].member ? 1 : 0];
     out += "},\"report\":[";
-    first = true;
-    for (const std::string& line : result.calc.report) {
-        if (!first) out += ',';
-        first = false;
-        AppendJsonText(out, line);
-    }
+    writeReport();
     out += "]}";
+}
+
+} // namespace
+
+void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result) {
+    AppendResult(out, source, result, [&] {
+        bool first = true;
+        for (const std::string& line : result.calc.report) {
+            if (!first) out += ',';
+            first = false;
+            AppendJsonText(out, line);
+        }
+    });
+}
+
+void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result,
+                      const CalcFile& file) {
+    AppendResult(out, source, result, [&] {
+        JsonLineSink sink(out);
+        ReportSections sections;
+        sections.ticked = file.sections;
+        BuildReport(sink, result.calc.store, sections, file.separator);
+    });
 }
 
 } // namespace gear::file

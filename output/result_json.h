@@ -16,6 +16,12 @@ namespace gear::file {
 // `source` names the file or the line of the batch.
 void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result);
 
+// The same for a result calculated without its report lines
+// (CalculateWithoutReport): the report is composed from the store with the
+// file's sections and separator straight into `out`, as the batch does.
+void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result,
+                      const CalcFile& file);
+
 // `text` as a JSON string with its quotes.
 void AppendJsonText(std::string& out, std::string_view text);
 
