@@ -123,7 +123,11 @@ int EighteenDigits(double magnitude, char* digits) {
     return exponent;
 }
 
-std::string FormatFixed(double value, int p, int d, char separator) {
+namespace {
+
+// Every case, by the digits as characters: numbers outside the integer
+// digits' domain, more than 17 digits kept, and the exponent form.
+std::string GeneralFixed(double value, int p, int d, char separator) {
     const double magnitude = std::fabs(value);
     if (magnitude == 0.0 || std::isnan(magnitude)) return ZeroText(d, separator);
     if (std::isinf(magnitude)) return value < 0 ? "-INF" : "INF";
@@ -218,6 +222,105 @@ std::string FormatFixed(double value, int p, int d, char separator) {
         o = std::fill_n(o, d - fraction, '0');
     }
     return std::string(out, o);
+}
+
+constexpr std::uint64_t PowersOfTen[19] = {1,
+                                           10,
+                                           100,
+                                           1'000,
+                                           10'000,
+                                           100'000,
+                                           1'000'000,
+                                           10'000'000,
+                                           100'000'000,
+                                           1'000'000'000,
+                                           10'000'000'000,
+                                           100'000'000'000,
+                                           1'000'000'000'000,
+                                           10'000'000'000'000,
+                                           100'000'000'000'000,
+                                           1'000'000'000'000'000,
+                                           10'000'000'000'000'000,
+                                           100'000'000'000'000'000,
+                                           1'000'000'000'000'000'000};
+
+// The `count` lowest decimal digits of v, zeros in front, ending at `end`.
+void WriteDigits(char* end, std::uint64_t v, int count) {
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        *--end = DigitPairs[pair + 1];
+        *--end = DigitPairs[pair];
+    }
+    if (count == 1) *--end = static_cast<char>('0' + v % 10);
+}
+
+int DigitCount(std::uint64_t v) {
+    int count = 1;
+    while (count < 19 && v >= PowersOfTen[count])
+        ++count;
+    return count;
+}
+
+// The fixed notation straight from the 18-digit integer, where the rules
+// of GeneralFixed reduce to integer rounding: at most 17 digits kept, so
+// the digit after them exists, and no carry can reach the largest double.
+// False for the cases it leaves to GeneralFixed.
+bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char separator) {
+    const double magnitude = std::fabs(value);
+    std::uint64_t n = 0;
+    int exponent = 0; // weight of n's first digit
+    if (d > 40 || !ExactEighteenDigits(magnitude, n, exponent)) return false;
+    const int keep = std::min(p, exponent + d + 1);
+    if (keep < 0 || keep > 17) return false;
+    // Half away from zero on the 18 digits: up when the first dropped digit
+    // is 5 or more.
+    const std::uint64_t unit = PowersOfTen[18 - keep];
+    std::uint64_t kept = n / unit;
+    if (n % unit >= unit / 2) ++kept;
+    const int lastWeight = exponent - keep + 1; // weight of kept's last digit
+    if (kept == 0) return false;                // zero: GeneralFixed's zero text
+    const int count = DigitCount(kept);
+    if (count + lastWeight > p) return false; // exponent form
+    const int fraction = std::max(-lastWeight, 0);
+    if (fraction > 18) return false; // past the table of powers
+    const std::uint64_t integer = fraction > 0 ? kept / PowersOfTen[fraction] : kept;
+    const int integerCount = integer == 0 ? 1 : DigitCount(integer) + std::max(lastWeight, 0);
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(1 + integerCount + 1 + d));
+    char* o = out.data() + start;
+    if (value < 0) *o++ = '-';
+    if (lastWeight >= 0) {
+        WriteDigits(o + count, kept, count);
+        o = std::fill_n(o + count, lastWeight, '0');
+    } else {
+        WriteDigits(o + integerCount, integer, integerCount);
+        o += integerCount;
+    }
+    if (d > 0) {
+        *o++ = separator;
+        if (fraction > 0) {
+            WriteDigits(o + fraction, kept % PowersOfTen[fraction], fraction);
+            o += fraction;
+        }
+        o = std::fill_n(o, d - fraction, '0');
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return true;
+}
+
+} // namespace
+
+std::string FormatFixed(double value, int p, int d, char separator) {
+    std::string text;
+    if (!AppendFixedFromInteger(text, value, p, d, separator))
+        text = GeneralFixed(value, p, d, separator);
+    return text;
+}
+
+void AppendFixed(std::string& out, double value, int p, int d, char separator) {
+    if (!AppendFixedFromInteger(out, value, p, d, separator))
+        out += GeneralFixed(value, p, d, separator);
 }
 
 double TextToNumber(std::string_view text, char separator) {

@@ -13,6 +13,9 @@ namespace gear {
 // switch to the exponent form (1.234568E7). Zero never carries a sign.
 std::string FormatFixed(double value, int p, int d, char separator);
 
+// The same text appended to `out`, for callers that compose a line.
+void AppendFixed(std::string& out, double value, int p, int d, char separator);
+
 // The 18 significant digits FormatFixed rounds from, the same as
 // to_chars(scientific, 17) writes for a finite magnitude > 0, into
 // digits[0..17]. Returns the decimal exponent of digits[0].

@@ -63,10 +63,13 @@ private:
     int appended_ = 0;   // slots below this one have gone to the view
 };
 
-std::string ValueText(const ReportLine& line, const TGearResults& g, char separator) {
+// The line's label and its value, written into the slot it is composed in.
+void AppendValueLine(std::string& out, const ReportLine& line, const TGearResults& g,
+                     char separator) {
     const double value = g.*line.field;
     const auto& f = line.format;
-    return FormatFixed(f.degrees ? RadToDeg(value) : value, f.p, f.d, separator);
+    out.append(line.text);
+    AppendFixed(out, f.degrees ? RadToDeg(value) : value, f.p, f.d, separator);
 }
 
 void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g, char separator) {
@@ -82,11 +85,9 @@ void WriteLine(SlotComposer& out, const ReportLine& line, const TGearResults& g,
     case LineKind::Text:
         out.Compose().assign(line.text);
         break;
-    case LineKind::Value: {
-        const std::string value = ValueText(line, g, separator);
-        out.Compose().append(line.text).append(value);
+    case LineKind::Value:
+        AppendValueLine(out.Compose(), line, g, separator);
         break;
-    }
     case LineKind::Verdict:
         out.Compose().assign(line.check.Holds(g) ? line.text : line.failText);
         break;

@@ -373,5 +373,64 @@ TEST(FormatFixedEdges, EveryPrecisionAgreesOnTheIntegerPathsDomain) {
             }
 }
 
+// The report's own formats, (7, 3), (7, 4) and (3, 0), on any bit pattern
+// (infinities, NaN and denormals included), and AppendFixed writing the same
+// text after what a line already holds.
+TEST(FormatFixedEdges, ReportFormatsAgreeOnRandomBitPatterns) {
+    struct Format {
+        int p, d;
+    };
+    const Format formats[] = {{7, 3}, {7, 4}, {3, 0}};
+    std::mt19937_64 random(2718);
+    std::string line = "Label = ";
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double v = FromBits(random());
+        const Format f = formats[i % 3];
+        const char separator = i % 2 == 0 ? '.' : ',';
+        const std::string expected = written::FormatFixed(v, f.p, f.d, separator);
+        ASSERT_EQ(FormatFixed(v, f.p, f.d, separator), expected) << v << " p " << f.p;
+        line.resize(8);
+        AppendFixed(line, v, f.p, f.d, separator);
+        ASSERT_EQ(line, "Label = " + expected) << v << " p " << f.p;
+    }
+}
+
+// Named values at the turns of the integer rounding: carries through every
+// kept digit, exact halves, the ends of the integer digits' domain, fractions
+// longer than 18 digits, very many decimals, and the values with no digits.
+TEST(FormatFixedEdges, NamedValuesAgreeForEveryPrecision) {
+    const double values[] = {999.9996,
+                             999.9995,
+                             999.99949999999,
+                             99.99995,
+                             0.00049999,
+                             0.0005,
+                             0.125,
+                             2.0625,
+                             1e-6,
+                             std::nextafter(1e-6, 0.0),
+                             9.99999999999999e-7,
+                             1.234567891234e-6,
+                             1e15,
+                             std::nextafter(1e15, 0.0),
+                             999999999999999.9,
+                             0.0,
+                             -0.0,
+                             INFINITY,
+                             -INFINITY,
+                             NAN,
+                             -NAN,
+                             5e-324,
+                             1.7976931348623157e308};
+    for (double v : values)
+        for (double s : {v, -v})
+            for (int p = 1; p <= 18; ++p)
+                for (int d : {0, 1, 2, 3, 4, p, 17, 18, 19, 22, 23, 24, 41, 60})
+                    for (char separator : {'.', ','})
+                        ASSERT_EQ(FormatFixed(s, p, d, separator),
+                                  written::FormatFixed(s, p, d, separator))
+                            << s << " p " << p << " d " << d;
+}
+
 } // namespace
 } // namespace gear
