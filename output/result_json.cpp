@@ -1,10 +1,10 @@
 #include "result_json.h"
 
+#include "shortest_number.h"
 #include "store_fields.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,10 +24,9 @@ void AppendNumber(std::string& out, double value) {
         out += "null";
         return;
     }
-    char buffer[32];
+    char buffer[ShortestNumberRoom];
     // The shortest text that reads back to the same double.
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    out.append(buffer, ShortestNumber(buffer, value));
 }
 
 } // namespace
