@@ -255,11 +255,11 @@ void WriteDigits(char* end, std::uint64_t v, int count) {
     if (count == 1) *--end = static_cast<char>('0' + v % 10);
 }
 
+// Decimal digits of v: from its bit length, one less or exact.
 int DigitCount(std::uint64_t v) {
-    int count = 1;
-    while (count < 19 && v >= PowersOfTen[count])
-        ++count;
-    return count;
+    v |= 1; // zero has one digit, as one has
+    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+    return estimate + (estimate < 19 && v >= PowersOfTen[estimate] ? 1 : 0);
 }
 
 // The fixed notation straight from the 18-digit integer, where the rules
@@ -286,9 +286,9 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
     if (fraction > 18) return false; // past the table of powers
     const std::uint64_t integer = fraction > 0 ? kept / PowersOfTen[fraction] : kept;
     const int integerCount = integer == 0 ? 1 : DigitCount(integer) + std::max(lastWeight, 0);
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(1 + integerCount + 1 + d));
-    char* o = out.data() + start;
+    // Sign, at most 18 integer digits, the separator and at most 40 decimals.
+    char text[64];
+    char* o = text;
     if (value < 0) *o++ = '-';
     if (lastWeight >= 0) {
         WriteDigits(o + count, kept, count);
@@ -305,7 +305,7 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
         }
         o = std::fill_n(o, d - fraction, '0');
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    out.append(text, o);
     return true;
 }
 

@@ -29,6 +29,20 @@ void AppendNumber(std::string& out, double value) {
     out.append(buffer, ShortestNumber(buffer, value));
 }
 
+#if defined(__SSE2__)
+// True when none of the 16 bytes at `p` must be escaped: none below 0x20
+// (unsigned: those the saturating subtraction of 0x1F leaves at zero), no
+// quote, no backslash.
+bool Plain16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control =
+        _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(0x1F)), _mm_setzero_si128());
+    const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    return _mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, slash))) == 0;
+}
+#endif
+
 } // namespace
 
 void AppendJsonText(std::string& out, std::string_view text) {
@@ -45,6 +59,21 @@ void AppendJsonText(std::string& out, std::string_view text) {
     out += '"';
     const char* const data = text.data();
     const std::size_t size = text.size();
+#if defined(__SSE2__)
+    // A text of 16 bytes or more with nothing to escape, the report's lines
+    // among them, is copied whole: its blocks of 16, then the last 16 bytes
+    // (overlapping the block before) instead of a tail a byte at a time.
+    if (size >= 16) {
+        std::size_t block = 0;
+        while (block + 16 <= size && Plain16(data + block))
+            block += 16;
+        if (block + 16 > size && Plain16(data + size - 16)) {
+            out.append(data, size);
+            out += '"';
+            return;
+        }
+    }
+#endif
     std::size_t plain = 0; // first byte not yet appended
     std::size_t i = 0;
     for (;;) {
@@ -53,17 +82,8 @@ void AppendJsonText(std::string& out, std::string_view text) {
         // of its time. Each test is exact about whether the block holds a
         // byte to escape.
 #if defined(__SSE2__)
-        while (i + 16 <= size) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            // Bytes below 0x20, unsigned: those that the saturating
-            // subtraction of 0x1F leaves at zero.
-            const __m128i control =
-                _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(0x1F)), _mm_setzero_si128());
-            const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
-            const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
-            if (_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, slash))) != 0) break;
+        while (i + 16 <= size && Plain16(data + i))
             i += 16;
-        }
 #endif
         while (i + 8 <= size) {
             std::uint64_t w;

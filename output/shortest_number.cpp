@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -34,11 +35,11 @@ constexpr char DigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// Decimal digits of v < 10^18: from its bit length, one less or exact.
 int DigitCount(std::uint64_t v) {
-    int count = 1;
-    while (count < 18 && v >= PowersOfTen[count])
-        ++count;
-    return count;
+    v |= 1; // zero has one digit, as one has
+    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+    return estimate + (estimate < 18 && v >= PowersOfTen[estimate] ? 1 : 0);
 }
 
 // The `count` lowest decimal digits of v, zeros in front, ending at `end`.
