@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace gear {
@@ -102,10 +103,10 @@ bool ExactEighteenDigits(double magnitude, std::uint64_t& n, int& exponent) {
 } // namespace
 
 int EighteenDigits(double magnitude, char* digits) {
-    constexpr int DigitCount = 18;
+    constexpr int Significant = 18;
     int exponent = 0;
     if (std::uint64_t n = 0; ExactEighteenDigits(magnitude, n, exponent)) {
-        for (int i = DigitCount; i > 0; i -= 2) {
+        for (int i = Significant; i > 0; i -= 2) {
             const auto pair = static_cast<std::size_t>(n % 100) * 2;
             n /= 100;
             digits[i - 2] = DigitPairs[pair];
@@ -119,7 +120,7 @@ int EighteenDigits(double magnitude, char* digits) {
     const char* const ePos = std::find(buf, res.ptr, 'e');
     std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), res.ptr, exponent);
     digits[0] = buf[0];
-    std::copy(buf + 2, buf + 2 + (DigitCount - 1), digits + 1);
+    std::copy(buf + 2, buf + 2 + (Significant - 1), digits + 1);
     return exponent;
 }
 
@@ -135,8 +136,8 @@ std::string GeneralFixed(double value, int p, int d, char separator) {
     // Every report writes some hundred numbers, so the digits stay in fixed
     // buffers rather than in a string per step; the rules are those of the
     // exponent form below.
-    constexpr int DigitCount = 18;
-    char digits[DigitCount];
+    constexpr int Significant = 18;
+    char digits[Significant];
     const int exponent = EighteenDigits(magnitude, digits); // weight of the first digit
 
     // Keep the digits down to weight 10^-d, and at most p of them.
@@ -144,18 +145,18 @@ std::string GeneralFixed(double value, int p, int d, char separator) {
     if (keep < 0) return ZeroText(d, separator);
     // The first digit, the 17 after the point, and one spare place in front
     // for a carry (999 -> 1000).
-    char kept[DigitCount + 1];
-    std::copy(digits, digits + DigitCount, kept + 1);
-    const int keptCount = std::min(keep, DigitCount);
+    char kept[Significant + 1];
+    std::copy(digits, digits + Significant, kept + 1);
+    const int keptCount = std::min(keep, Significant);
     const int lastWeight = exponent - keep + 1; // weight of the last kept digit
     char* first = kept + 1;
     char* last = first + keptCount;
     // The digit after the kept ones; past all 18 there is none.
-    const char next = keep < DigitCount ? first[keep] : '\0';
+    const char next = keep < Significant ? first[keep] : '\0';
     if (next >= '5') {
         // Every text we write must read back, so the largest double written
         // with three digits stays 1.79E308 rather than becoming 1.8E308.
-        char up[DigitCount + 1];
+        char up[Significant + 1];
         char* upFirst = up + 1;
         char* upLast = std::copy(first, last, upFirst);
         char* i = upLast;
@@ -244,24 +245,6 @@ constexpr std::uint64_t PowersOfTen[19] = {1,
                                            100'000'000'000'000'000,
                                            1'000'000'000'000'000'000};
 
-// The `count` lowest decimal digits of v, zeros in front, ending at `end`.
-void WriteDigits(char* end, std::uint64_t v, int count) {
-    for (; count >= 2; count -= 2) {
-        const auto pair = static_cast<std::size_t>(v % 100) * 2;
-        v /= 100;
-        *--end = DigitPairs[pair + 1];
-        *--end = DigitPairs[pair];
-    }
-    if (count == 1) *--end = static_cast<char>('0' + v % 10);
-}
-
-// Decimal digits of v: from its bit length, one less or exact.
-int DigitCount(std::uint64_t v) {
-    v |= 1; // zero has one digit, as one has
-    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
-    return estimate + (estimate < 19 && v >= PowersOfTen[estimate] ? 1 : 0);
-}
-
 // The fixed notation straight from the 18-digit integer, where the rules
 // of GeneralFixed reduce to integer rounding: at most 17 digits kept, so
 // the digit after them exists, and no carry can reach the largest double.
@@ -282,27 +265,33 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
     if (kept == 0) return false;                // zero: GeneralFixed's zero text
     const int count = DigitCount(kept);
     if (count + lastWeight > p) return false; // exponent form
-    const int fraction = std::max(-lastWeight, 0);
-    if (fraction > 18) return false; // past the table of powers
-    const std::uint64_t integer = fraction > 0 ? kept / PowersOfTen[fraction] : kept;
-    const int integerCount = integer == 0 ? 1 : DigitCount(integer) + std::max(lastWeight, 0);
-    // Sign, at most 18 integer digits, the separator and at most 40 decimals.
+    char digits[20];
+    WriteDigits(digits + count, kept, count);
+    // Sign, at most 16 integer digits, the separator and at most 40 decimals.
     char text[64];
     char* o = text;
     if (value < 0) *o++ = '-';
     if (lastWeight >= 0) {
-        WriteDigits(o + count, kept, count);
-        o = std::fill_n(o + count, lastWeight, '0');
-    } else {
-        WriteDigits(o + integerCount, integer, integerCount);
-        o += integerCount;
-    }
-    if (d > 0) {
-        *o++ = separator;
-        if (fraction > 0) {
-            WriteDigits(o + fraction, kept % PowersOfTen[fraction], fraction);
-            o += fraction;
+        // A whole number: the digits, then zeros down to the units.
+        o = std::copy_n(digits, count, o);
+        o = std::fill_n(o, lastWeight, '0');
+        if (d > 0) {
+            *o++ = separator;
+            o = std::fill_n(o, d, '0');
         }
+    } else {
+        // -lastWeight <= d digits after the separator: zeros in front of
+        // the digits when they are all fraction.
+        const int fraction = -lastWeight;
+        const int integerCount = count - fraction;
+        if (integerCount > 0)
+            o = std::copy_n(digits, integerCount, o);
+        else
+            *o++ = '0';
+        *o++ = separator;
+        if (integerCount < 0) o = std::fill_n(o, -integerCount, '0');
+        const int firstFraction = std::max(integerCount, 0);
+        o = std::copy_n(digits + firstFraction, count - firstFraction, o);
         o = std::fill_n(o, d - fraction, '0');
     }
     out.append(text, o);
@@ -310,6 +299,36 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
 }
 
 } // namespace
+
+// Decimal digits of v: from its bit length, one less or exact.
+int DigitCount(std::uint64_t v) {
+    v |= 1; // zero has one digit, as one has
+    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+    return estimate + (estimate < 19 && v >= PowersOfTen[estimate] ? 1 : 0);
+}
+
+void WriteDigits(char* end, std::uint64_t v, int count) {
+    // Eight digits at a time by 32-bit halves, whose pairs do not wait on
+    // each other, then pairs: the JSON's 103 numbers have some 16 digits.
+    for (; count > 8; count -= 8) {
+        auto low = static_cast<std::uint32_t>(v % 100'000'000);
+        v /= 100'000'000;
+        const std::uint32_t high = low / 10'000;
+        low %= 10'000;
+        end -= 8;
+        std::memcpy(end, DigitPairs + 2 * (high / 100), 2);
+        std::memcpy(end + 2, DigitPairs + 2 * (high % 100), 2);
+        std::memcpy(end + 4, DigitPairs + 2 * (low / 100), 2);
+        std::memcpy(end + 6, DigitPairs + 2 * (low % 100), 2);
+    }
+    auto rest = static_cast<std::uint32_t>(v);
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, DigitPairs + 2 * (rest % 100), 2);
+        rest /= 100;
+    }
+    if (count == 1) *--end = static_cast<char>('0' + rest % 10);
+}
 
 std::string FormatFixed(double value, int p, int d, char separator) {
     std::string text;

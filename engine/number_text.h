@@ -3,6 +3,7 @@
 // to the user's at start-up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ void AppendFixed(std::string& out, double value, int p, int d, char separator);
 // to_chars(scientific, 17) writes for a finite magnitude > 0, into
 // digits[0..17]. Returns the decimal exponent of digits[0].
 int EighteenDigits(double magnitude, char* digits);
+
+// Decimal digits of v (one for zero).
+int DigitCount(std::uint64_t v);
+
+// The `count` lowest decimal digits of v < 10^count, zeros in front,
+// written to end - count .. end.
+void WriteDigits(char* end, std::uint64_t v, int count);
 
 // Reads [spaces][sign]digits[sep digits][(E|e)[sign]digits][spaces] with the
 // given separator. Raises ConversionError for any other text and

@@ -1,59 +1,15 @@
 #include "shortest_number.h"
 
+#include "number_text.h"
+
 #include <fmt/format.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace gear::file {
-
-namespace {
-
-constexpr std::uint64_t PowersOfTen[18] = {1,
-                                           10,
-                                           100,
-                                           1'000,
-                                           10'000,
-                                           100'000,
-                                           1'000'000,
-                                           10'000'000,
-                                           100'000'000,
-                                           1'000'000'000,
-                                           10'000'000'000,
-                                           100'000'000'000,
-                                           1'000'000'000'000,
-                                           10'000'000'000'000,
-                                           100'000'000'000'000,
-                                           1'000'000'000'000'000,
-                                           10'000'000'000'000'000,
-                                           100'000'000'000'000'000};
-
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Decimal digits of v < 10^18: from its bit length, one less or exact.
-int DigitCount(std::uint64_t v) {
-    v |= 1; // zero has one digit, as one has
-    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
-    return estimate + (estimate < 18 && v >= PowersOfTen[estimate] ? 1 : 0);
-}
-
-// The `count` lowest decimal digits of v, zeros in front, ending at `end`.
-void WriteDigits(char* end, std::uint64_t v, int count) {
-    for (; count >= 2; count -= 2) {
-        const auto pair = static_cast<std::size_t>(v % 100) * 2;
-        v /= 100;
-        *--end = DigitPairs[pair + 1];
-        *--end = DigitPairs[pair];
-    }
-    if (count == 1) *--end = static_cast<char>('0' + v % 10);
-}
-
-} // namespace
 
 char* ShortestNumber(char* first, double value) {
     const double magnitude = std::fabs(value);
@@ -81,12 +37,13 @@ char* ShortestNumber(char* first, double value) {
             for (int i = 0; i < q; ++i)
                 *o++ = '0';
         } else if (-q < count) {
+            // The digits one place on, then the integer ones back over the
+            // gap that the point fills.
             const int integerCount = count + q;
-            WriteDigits(o + integerCount, s / PowersOfTen[-q], integerCount);
-            o += integerCount;
-            *o++ = '.';
-            WriteDigits(o - q, s % PowersOfTen[-q], -q);
-            o -= q;
+            WriteDigits(o + count + 1, s, count);
+            std::memmove(o, o + 1, static_cast<std::size_t>(integerCount));
+            o[integerCount] = '.';
+            o += count + 1;
         } else {
             *o++ = '0';
             *o++ = '.';
