@@ -65,6 +65,29 @@ void BM_CalculateWithReport(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateWithReport);
 
+// The batch's own parts: the calculation without the report's lines, and the
+// JSON with the report composed from the store straight into it.
+void BM_CalculateStoreOnly(benchmark::State& state) {
+    const auto file = std::get<gear::file::CalcFile>(gear::file::Read(StartPairLine(), '.'));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gear::file::CalculateWithoutReport(file));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CalculateStoreOnly);
+
+void BM_WriteResultJsonComposingReport(benchmark::State& state) {
+    const auto file = std::get<gear::file::CalcFile>(gear::file::Read(StartPairLine(), '.'));
+    const auto result = gear::file::CalculateWithoutReport(file);
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        gear::file::AppendResultJson(out, "строка 1", result, file);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteResultJsonComposingReport);
+
 void BM_WriteResultJson(benchmark::State& state) {
     const auto file = std::get<gear::file::CalcFile>(gear::file::Read(StartPairLine(), '.'));
     const auto result = gear::file::Calculate(file);

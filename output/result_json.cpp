@@ -18,15 +18,51 @@ namespace gear::file {
 
 namespace {
 
-void AppendNumber(std::string& out, double value) {
+// Writes into a string through a plain pointer, with room made in advance:
+// one result is some 1,300 pieces, and std::string's append, a call with its
+// own checks for each, cost the batch a seventh of its time. The string
+// holds exactly what was written once the writer is gone.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out), used_(out.size()) {}
+    ~Writer() { out_.resize(used_); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Room for n more bytes, valid until the next call of Room.
+    char* Room(std::size_t n) {
+        if (out_.size() - used_ < n) Grow(n);
+        return out_.data() + used_;
+    }
+    // The first n bytes of the room are written.
+    void Advance(std::size_t n) { used_ += n; }
+    void Put(char c) {
+        *Room(1) = c;
+        ++used_;
+    }
+    void Put(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+
+private:
+    // Room for a result at a time: the string's capacity grows by itself,
+    // and each byte of room is cleared once by resize.
+    void Grow(std::size_t n) { out_.resize(used_ + std::max<std::size_t>(n, 16384)); }
+
+    std::string& out_;
+    std::size_t used_; // bytes of out_ written; the rest is room
+};
+
+void WriteNumber(Writer& out, double value) {
     // JSON has no infinity or NaN; a consumer sees "no value" instead.
     if (!std::isfinite(value)) {
-        out += "null";
+        out.Put("null");
         return;
     }
-    char buffer[ShortestNumberRoom];
     // The shortest text that reads back to the same double.
-    out.append(buffer, ShortestNumber(buffer, value));
+    char* const room = out.Room(ShortestNumberRoom);
+    out.Advance(static_cast<std::size_t>(ShortestNumber(room, value) - room));
 }
 
 #if defined(__SSE2__)
@@ -43,9 +79,47 @@ bool Plain16(const char* p) {
 }
 #endif
 
-} // namespace
+// True when the eight bytes at `p` hold none to escape.
+bool Plain8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+    const std::uint64_t quote = w ^ (Ones * '"');
+    const std::uint64_t slash = w ^ (Ones * '\\');
+    const std::uint64_t hits =
+        ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((slash - Ones) & ~slash);
+    return (hits & Highs) == 0;
+}
 
-void AppendJsonText(std::string& out, std::string_view text) {
+// The escaped form of byte c at `o`; returns the end.
+char* Escape(char* o, unsigned char c) {
+    static constexpr char hex[] = "0123456789abcdef";
+    *o++ = '\\';
+    switch (c) {
+    case '"':
+    case '\\':
+        *o++ = static_cast<char>(c);
+        break;
+    case '\n':
+        *o++ = 'n';
+        break;
+    case '\r':
+        *o++ = 'r';
+        break;
+    case '\t':
+        *o++ = 't';
+        break;
+    default:
+        *o++ = 'u';
+        *o++ = '0';
+        *o++ = '0';
+        *o++ = hex[c >> 4];
+        *o++ = hex[c & 0xF];
+    }
+    return o;
+}
+
+void WriteJsonText(Writer& out, std::string_view text) {
     // The bytes a JSON string cannot hold as they are; a report line has none.
     static constexpr auto Escaped = [] {
         std::array<bool, 256> table{};
@@ -54,9 +128,6 @@ void AppendJsonText(std::string& out, std::string_view text) {
         table['"'] = table['\\'] = true;
         return table;
     }();
-    static constexpr char hex[] = "0123456789abcdef";
-    out.reserve(out.size() + text.size() + 2);
-    out += '"';
     const char* const data = text.data();
     const std::size_t size = text.size();
 #if defined(__SSE2__)
@@ -68,67 +139,54 @@ void AppendJsonText(std::string& out, std::string_view text) {
         while (block + 16 <= size && Plain16(data + block))
             block += 16;
         if (block + 16 > size && Plain16(data + size - 16)) {
-            out.append(data, size);
-            out += '"';
+            char* const o = out.Room(size + 2);
+            o[0] = '"';
+            std::memcpy(o + 1, data, size);
+            o[size + 1] = '"';
+            out.Advance(size + 2);
             return;
         }
     }
 #endif
-    std::size_t plain = 0; // first byte not yet appended
+    // Six bytes at most for each (\u001f), and the quotes.
+    char* const first = out.Room(6 * size + 2);
+    char* o = first;
+    *o++ = '"';
     std::size_t i = 0;
     for (;;) {
         // Sixteen or eight bytes at a time past the plain ones: the report is
         // most of what the batch writes, and a byte at a time cost it a fifth
         // of its time. Each test is exact about whether the block holds a
         // byte to escape.
+        const std::size_t from = i;
 #if defined(__SSE2__)
         while (i + 16 <= size && Plain16(data + i))
             i += 16;
 #endif
-        while (i + 8 <= size) {
-            std::uint64_t w;
-            std::memcpy(&w, data + i, 8);
-            constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
-            const std::uint64_t quote = w ^ (Ones * '"');
-            const std::uint64_t slash = w ^ (Ones * '\\');
-            const std::uint64_t hits =
-                ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((slash - Ones) & ~slash);
-            if (hits & Highs) break;
+        while (i + 8 <= size && Plain8(data + i))
             i += 8;
-        }
+        std::memcpy(o, data + from, i - from);
+        o += i - from;
         // The rest, or the word that holds a byte to escape, a byte at a time.
         const std::size_t end = std::min(size, i + 8);
         for (; i < end; ++i) {
             const auto c = static_cast<unsigned char>(data[i]);
-            if (!Escaped[c]) continue;
-            out.append(data + plain, i - plain);
-            plain = i + 1;
-            switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            }
+            if (Escaped[c])
+                o = Escape(o, c);
+            else
+                *o++ = static_cast<char>(c);
         }
         if (i >= size) break;
     }
-    out.append(data + plain, size - plain);
-    out += '"';
+    *o++ = '"';
+    out.Advance(static_cast<std::size_t>(o - first));
+}
+
+} // namespace
+
+void AppendJsonText(std::string& out, std::string_view text) {
+    Writer writer(out);
+    WriteJsonText(writer, text);
 }
 
 namespace {
@@ -181,69 +239,71 @@ const std::vector<std::array<std::string, 2>>& CheckTexts() {
 // composed.
 class JsonLineSink : public ReportSink {
 public:
-    explicit JsonLineSink(std::string& out) : out_(out) {}
+    explicit JsonLineSink(Writer& out) : out_(out) {}
     void RemoveAllLines() override {}
     void AppendLine(const std::string& line) override {
-        if (!first_) out_ += ',';
+        if (!first_) out_.Put(',');
         first_ = false;
-        AppendJsonText(out_, line);
+        WriteJsonText(out_, line);
     }
 
 private:
-    std::string& out_;
+    Writer& out_;
     bool first_ = true;
 };
 
-// Everything but the report, which `writeReport` appends.
+// Everything but the report, which `writeReport` writes.
 template <typename WriteReport>
-void AppendResult(std::string& out, std::string_view source, const FileCalculation& result,
-                  WriteReport writeReport) {
-    out += "{\"source\":";
-    AppendJsonText(out, source);
+void WriteResult(Writer& out, std::string_view source, const FileCalculation& result,
+                 WriteReport writeReport) {
+    out.Put("{\"source\":");
+    WriteJsonText(out, source);
     if (!result.Ok()) {
-        out += ",\"ok\":false,\"field\":";
-        AppendJsonText(out, result.field);
-        out += ",\"message\":";
-        AppendJsonText(out, result.message);
-        out += '}';
+        out.Put(",\"ok\":false,\"field\":");
+        WriteJsonText(out, result.field);
+        out.Put(",\"message\":");
+        WriteJsonText(out, result.message);
+        out.Put('}');
         return;
     }
-    out += ",\"ok\":true,\"quantities\":{";
+    out.Put(",\"ok\":true,\"quantities\":{");
     const TGearResults& g = result.calc.store;
     const auto quantities = fields::Quantities();
     const auto& texts = QuantityTexts();
     for (std::size_t i = 0; i < quantities.size(); ++i) {
-        out += texts[i].before;
-        AppendNumber(out, fields::Value(g, quantities[i]));
-        out += texts[i].after;
+        out.Put(texts[i].before);
+        WriteNumber(out, fields::Value(g, quantities[i]));
+        out.Put(texts[i].after);
     }
-    out += "},\"checks\":{";
+    out.Put("},\"checks\":{");
     const auto checks = fields::Checks();
     const auto& checkTexts = CheckTexts();
     for (std::size_t i = 0; i < checks.size(); ++i)
-        out += checkTexts[i][g.*checks[i].member ? 1 : 0];
-    out += "},\"report\":[";
+        out.Put(checkTexts[i][g.*checks[i].member ? 1 : 0]);
+    out.Put("},\"report\":[");
     writeReport();
-    out += "]}";
+    out.Put("]}");
 }
 
 } // namespace
 
 void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result) {
-    AppendResult(out, source, result, [&] {
+    Writer writer(out);
+    WriteResult(writer, source, result, [&] {
         bool first = true;
         for (const std::string& line : result.calc.report) {
-            if (!first) out += ',';
+            if (!first) writer.Put(',');
             first = false;
-            AppendJsonText(out, line);
+            WriteJsonText(writer, line);
         }
     });
 }
 
 void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result,
                       const CalcFile& file) {
-    AppendResult(out, source, result, [&] {
-        JsonLineSink sink(out);
+    Writer writer(out);
+    WriteResult(writer, source, result, [&] {
+        JsonLineSink sink(writer);
         ReportSections sections;
         sections.ticked = file.sections;
         BuildReport(sink, result.calc.store, sections, file.separator);
