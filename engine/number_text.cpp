@@ -342,7 +342,55 @@ void AppendFixed(std::string& out, double value, int p, int d, char separator) {
         out += GeneralFixed(value, p, d, separator);
 }
 
+namespace {
+
+// Exactly representable powers of ten, the most a correctly rounded
+// quotient may divide by.
+constexpr double ExactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common entry, [spaces][sign]digits[sep digits][spaces] with at most 15
+// significant digits and not zero, read without building text: its digits
+// make an integer m < 2^53 and m / 10^k with k <= 22 is one correctly
+// rounded division, the very double from_chars gives. False for every
+// other text, which the full reader takes.
+bool ReadPlainDecimal(std::string_view text, char separator, double& value) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::uint64_t m = 0;
+    int significant = 0, fraction = 0;
+    bool anyDigit = false, anySeparator = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            anyDigit = true;
+            if (anySeparator) ++fraction;
+            if (m == 0 && c == '0') continue;
+            if (++significant > 15) return false;
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == separator && !anySeparator) {
+            anySeparator = true;
+        } else {
+            break;
+        }
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n || !anyDigit || m == 0 || fraction > 22) return false;
+    const double magnitude = static_cast<double>(m) / ExactPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 double TextToNumber(std::string_view text, char separator) {
+    if (double value = 0; ReadPlainDecimal(text, separator, value)) return value;
     const auto fail = [&]() -> double { throw ConversionError(std::string(text)); };
     std::size_t i = 0;
     const std::size_t n = text.size();

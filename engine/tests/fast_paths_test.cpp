@@ -432,5 +432,38 @@ TEST(FormatFixedEdges, NamedValuesAgreeForEveryPrecision) {
                             << s << " p " << p << " d " << d;
 }
 
+// Decimal texts as typed: the plain decimals that TextToNumber reads by one
+// division must give the double from_chars gives, with either separator,
+// leading and trailing zeros, signs and spaces, and up to 18 digits so that
+// the texts past its 15 go the full way.
+TEST(TextToNumberFastPath, PlainDecimalsReadAsFromChars) {
+    std::mt19937_64 random(1961);
+    std::uniform_int_distribution<int> digit(0, 9), length(1, 18), zeros(0, 3), coin(0, 1);
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::string digits(static_cast<std::size_t>(zeros(random)), '0');
+        const int count = length(random);
+        for (int j = 0; j < count; ++j)
+            digits += static_cast<char>('0' + digit(random));
+        const auto point = std::uniform_int_distribution<std::size_t>(0, digits.size())(random);
+        const bool withPoint = i % 5 != 0;
+        const std::string sign = i % 7 == 0 ? "-" : i % 11 == 0 ? "+" : "";
+        std::string reference = (sign == "-" ? "-" : "") + digits;
+        if (withPoint) reference.insert(reference.size() - digits.size() + point, ".");
+        double expected = 0;
+        const auto [end, ec] =
+            std::from_chars(reference.data(), reference.data() + reference.size(), expected);
+        ASSERT_EQ(ec, std::errc()) << reference;
+        ASSERT_EQ(end, reference.data() + reference.size()) << reference;
+        for (const char separator : {'.', ','}) {
+            std::string typed = sign + digits;
+            if (withPoint) typed.insert(typed.size() - digits.size() + point, 1, separator);
+            if (coin(random) != 0) typed = "  " + typed + " ";
+            const double read = TextToNumber(typed, separator);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected))
+                << "'" << typed << "'";
+        }
+    }
+}
+
 } // namespace
 } // namespace gear
