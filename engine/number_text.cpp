@@ -294,7 +294,7 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
         o = std::copy_n(digits + firstFraction, count - firstFraction, o);
         o = std::fill_n(o, d - fraction, '0');
     }
-    out.append(text, o);
+    out.append(text, static_cast<std::size_t>(o - text));
     return true;
 }
 
