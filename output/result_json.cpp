@@ -41,8 +41,30 @@ public:
         ++used_;
     }
     void Put(std::string_view text) {
-        std::memcpy(Room(text.size()), text.data(), text.size());
+        Copy(Room(text.size()), text.data(), text.size());
         used_ += text.size();
+    }
+
+    // The n bytes at `from` to `to`: most pieces are a few dozen bytes, which
+    // two overlapping loads and stores copy without a call of memcpy.
+    static void Copy(char* to, const char* from, std::size_t n) {
+        char block[16], end[16];
+        if (n > 32) {
+            std::memcpy(to, from, n);
+        } else if (n >= 16) {
+            std::memcpy(block, from, 16);
+            std::memcpy(end, from + n - 16, 16);
+            std::memcpy(to, block, 16);
+            std::memcpy(to + n - 16, end, 16);
+        } else if (n >= 8) {
+            std::memcpy(block, from, 8);
+            std::memcpy(end, from + n - 8, 8);
+            std::memcpy(to, block, 8);
+            std::memcpy(to + n - 8, end, 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                to[i] = from[i];
+        }
     }
 
 private:
@@ -191,29 +213,25 @@ void AppendJsonText(std::string& out, std::string_view text) {
 
 namespace {
 
-// The fixed text around each quantity's value and each check, escaped once:
-// the 103 names and units are the same in every result, and escaping them
-// again for each cost the batch a tenth of its time.
-struct QuantityText {
-    std::string before; // "Z1":{"value":
-    std::string after;  // ,"unit":""}
-};
-
-const std::vector<QuantityText>& QuantityTexts() {
-    static const std::vector<QuantityText> texts = [] {
-        std::vector<QuantityText> all;
-        bool first = true;
+// The fixed text between the quantities' values, escaped once: the 103
+// names and units are the same in every result, and escaping them again for
+// each cost the batch a tenth of its time. Text i comes before value i (the
+// unit of the quantity before it, the name of its own); the last one closes
+// the quantities and opens the checks.
+const std::vector<std::string>& QuantityTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        std::string text = ",\"ok\":true,\"quantities\":{";
         for (const fields::Quantity& q : fields::Quantities()) {
-            QuantityText text;
-            if (!first) text.before += ',';
-            first = false;
-            AppendJsonText(text.before, q.name);
-            text.before += ":{\"value\":";
-            text.after = ",\"unit\":";
-            AppendJsonText(text.after, q.unit);
-            text.after += '}';
-            all.push_back(std::move(text));
+            if (!all.empty()) text += ',';
+            AppendJsonText(text, q.name);
+            text += ":{\"value\":";
+            all.push_back(text);
+            text = ",\"unit\":";
+            AppendJsonText(text, q.unit);
+            text += '}';
         }
+        all.push_back(text + "},\"checks\":{");
         return all;
     }();
     return texts;
@@ -266,16 +284,14 @@ void WriteResult(Writer& out, std::string_view source, const FileCalculation& re
         out.Put('}');
         return;
     }
-    out.Put(",\"ok\":true,\"quantities\":{");
     const TGearResults& g = result.calc.store;
     const auto quantities = fields::Quantities();
     const auto& texts = QuantityTexts();
     for (std::size_t i = 0; i < quantities.size(); ++i) {
-        out.Put(texts[i].before);
+        out.Put(texts[i]);
         WriteNumber(out, fields::Value(g, quantities[i]));
-        out.Put(texts[i].after);
     }
-    out.Put("},\"checks\":{");
+    out.Put(texts.back());
     const auto checks = fields::Checks();
     const auto& checkTexts = CheckTexts();
     for (std::size_t i = 0; i < checks.size(); ++i)
