@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace gear::file {
@@ -29,11 +30,39 @@ constexpr qsizetype MaxFileBytes = 1 << 20;
 // A line edit's own limit.
 constexpr qsizetype MaxTextLength = 32767;
 
-std::optional<std::size_t> IndexOf(std::string_view name) {
+// A name of at most eight bytes as one integer, its bytes in order and
+// zeros after them, so that names compare in one step; 0 for a longer one.
+constexpr std::uint64_t PackedName(std::string_view name) {
+    if (name.empty() || name.size() > 8) return 0;
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return packed;
+}
+
+// Every entry's name packed, by its index in CalcFile::texts. Every file
+// read and every calculation looks its twenty names up, each among twenty.
+constexpr auto PackedEntryNames = [] {
+    std::array<std::uint64_t, NumberEntries.size() + ComboEntries.size()> packed{};
     for (std::size_t i = 0; i < NumberEntries.size(); ++i)
-        if (NumberEntries[i] == name) return i;
+        packed[i] = PackedName(NumberEntries[i]);
     for (std::size_t k = 0; k < ComboEntries.size(); ++k)
-        if (ComboEntries[k] == name) return ComboIndex(k);
+        packed[ComboIndex(k)] = PackedName(ComboEntries[k]);
+    return packed;
+}();
+static_assert(std::find(PackedEntryNames.begin(), PackedEntryNames.end(), 0) ==
+                  PackedEntryNames.end(),
+              "every entry's name fits in eight bytes");
+
+std::optional<std::size_t> IndexOf(std::string_view name) {
+    const std::uint64_t packed = PackedName(name);
+    if (packed == 0) return std::nullopt;
+    for (std::size_t i = 0; i < PackedEntryNames.size(); ++i) {
+        // The length too: a zero byte inside a name packs as its end.
+        const std::string_view entry =
+            i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
+        if (PackedEntryNames[i] == packed && entry.size() == name.size()) return i;
+    }
     return std::nullopt;
 }
 
