@@ -30,12 +30,6 @@ bool BeyondDoubles(const std::string& digits, int lastWeight) {
            std::errc::result_out_of_range;
 }
 
-// Two-digit groups "00" to "99", so that the 18 digits take nine divisions.
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 #if defined(__SIZEOF_INT128__)
 __extension__ using Wide = unsigned __int128;
 
@@ -109,8 +103,8 @@ int EighteenDigits(double magnitude, char* digits) {
         for (int i = Significant; i > 0; i -= 2) {
             const auto pair = static_cast<std::size_t>(n % 100) * 2;
             n /= 100;
-            digits[i - 2] = DigitPairs[pair];
-            digits[i - 1] = DigitPairs[pair + 1];
+            digits[i - 2] = digits::Pairs[pair];
+            digits[i - 1] = digits::Pairs[pair + 1];
         }
         return exponent;
     }
@@ -225,26 +219,6 @@ std::string GeneralFixed(double value, int p, int d, char separator) {
     return std::string(out, o);
 }
 
-constexpr std::uint64_t PowersOfTen[19] = {1,
-                                           10,
-                                           100,
-                                           1'000,
-                                           10'000,
-                                           100'000,
-                                           1'000'000,
-                                           10'000'000,
-                                           100'000'000,
-                                           1'000'000'000,
-                                           10'000'000'000,
-                                           100'000'000'000,
-                                           1'000'000'000'000,
-                                           10'000'000'000'000,
-                                           100'000'000'000'000,
-                                           1'000'000'000'000'000,
-                                           10'000'000'000'000'000,
-                                           100'000'000'000'000'000,
-                                           1'000'000'000'000'000'000};
-
 // The fixed notation straight from the 18-digit integer, where the rules
 // of GeneralFixed reduce to integer rounding: at most 17 digits kept, so
 // the digit after them exists, and no carry can reach the largest double.
@@ -258,7 +232,7 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
     if (keep < 0 || keep > 17) return false;
     // Half away from zero on the 18 digits: up when the first dropped digit
     // is 5 or more.
-    const std::uint64_t unit = PowersOfTen[18 - keep];
+    const std::uint64_t unit = digits::PowersOfTen[18 - keep];
     std::uint64_t kept = n / unit;
     if (n % unit >= unit / 2) ++kept;
     const int lastWeight = exponent - keep + 1; // weight of kept's last digit
@@ -299,36 +273,6 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
 }
 
 } // namespace
-
-// Decimal digits of v: from its bit length, one less or exact.
-int DigitCount(std::uint64_t v) {
-    v |= 1; // zero has one digit, as one has
-    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
-    return estimate + (estimate < 19 && v >= PowersOfTen[estimate] ? 1 : 0);
-}
-
-void WriteDigits(char* end, std::uint64_t v, int count) {
-    // Eight digits at a time by 32-bit halves, whose pairs do not wait on
-    // each other, then pairs: the JSON's 103 numbers have some 16 digits.
-    for (; count > 8; count -= 8) {
-        auto low = static_cast<std::uint32_t>(v % 100'000'000);
-        v /= 100'000'000;
-        const std::uint32_t high = low / 10'000;
-        low %= 10'000;
-        end -= 8;
-        std::memcpy(end, DigitPairs + 2 * (high / 100), 2);
-        std::memcpy(end + 2, DigitPairs + 2 * (high % 100), 2);
-        std::memcpy(end + 4, DigitPairs + 2 * (low / 100), 2);
-        std::memcpy(end + 6, DigitPairs + 2 * (low % 100), 2);
-    }
-    auto rest = static_cast<std::uint32_t>(v);
-    for (; count >= 2; count -= 2) {
-        end -= 2;
-        std::memcpy(end, DigitPairs + 2 * (rest % 100), 2);
-        rest /= 100;
-    }
-    if (count == 1) *--end = static_cast<char>('0' + rest % 10);
-}
 
 std::string FormatFixed(double value, int p, int d, char separator) {
     std::string text;

@@ -3,7 +3,9 @@
 // to the user's at start-up.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,12 +24,69 @@ void AppendFixed(std::string& out, double value, int p, int d, char separator);
 // digits[0..17]. Returns the decimal exponent of digits[0].
 int EighteenDigits(double magnitude, char* digits);
 
-// Decimal digits of v (one for zero).
-int DigitCount(std::uint64_t v);
+// Integer digits, shared by the report's numbers and the JSON's: inline,
+// since each result writes some two hundred numbers.
+namespace digits {
+
+// Two-digit groups "00" to "99", so that the digits take half the divisions.
+inline constexpr char Pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline constexpr std::uint64_t PowersOfTen[19] = {1,
+                                                  10,
+                                                  100,
+                                                  1'000,
+                                                  10'000,
+                                                  100'000,
+                                                  1'000'000,
+                                                  10'000'000,
+                                                  100'000'000,
+                                                  1'000'000'000,
+                                                  10'000'000'000,
+                                                  100'000'000'000,
+                                                  1'000'000'000'000,
+                                                  10'000'000'000'000,
+                                                  100'000'000'000'000,
+                                                  1'000'000'000'000'000,
+                                                  10'000'000'000'000'000,
+                                                  100'000'000'000'000'000,
+                                                  1'000'000'000'000'000'000};
+
+} // namespace digits
+
+// Decimal digits of v (one for zero): from its bit length, one less or exact.
+inline int DigitCount(std::uint64_t v) {
+    v |= 1; // zero has one digit, as one has
+    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+    return estimate + (estimate < 19 && v >= digits::PowersOfTen[estimate] ? 1 : 0);
+}
 
 // The `count` lowest decimal digits of v < 10^count, zeros in front,
 // written to end - count .. end.
-void WriteDigits(char* end, std::uint64_t v, int count);
+inline void WriteDigits(char* end, std::uint64_t v, int count) {
+    // Eight digits at a time by 32-bit halves, whose pairs do not wait on
+    // each other, then pairs: the JSON's 103 numbers have some 16 digits.
+    for (; count > 8; count -= 8) {
+        auto low = static_cast<std::uint32_t>(v % 100'000'000);
+        v /= 100'000'000;
+        const std::uint32_t high = low / 10'000;
+        low %= 10'000;
+        end -= 8;
+        std::memcpy(end, digits::Pairs + 2 * (high / 100), 2);
+        std::memcpy(end + 2, digits::Pairs + 2 * (high % 100), 2);
+        std::memcpy(end + 4, digits::Pairs + 2 * (low / 100), 2);
+        std::memcpy(end + 6, digits::Pairs + 2 * (low % 100), 2);
+    }
+    auto rest = static_cast<std::uint32_t>(v);
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, digits::Pairs + 2 * (rest % 100), 2);
+        rest /= 100;
+    }
+    if (count == 1) *--end = static_cast<char>('0' + rest % 10);
+}
 
 // Reads [spaces][sign]digits[sep digits][(E|e)[sign]digits][spaces] with the
 // given separator. Raises ConversionError for any other text and
