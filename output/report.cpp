@@ -16,7 +16,14 @@ using report::ReportLine;
 // (titles, empty and blank lines) first pass on whatever has been composed before them.
 class SlotComposer {
 public:
-    explicit SlotComposer(ReportSink& view) : view_(view) {}
+    explicit SlotComposer(ReportSink& view) : view_(view) {
+        // Room for the longest line from the start (a label is 44 characters,
+        // some 80 bytes, then the number): growing each slot twice cost the
+        // batch two allocations a line.
+        for (std::string& slot : slots_)
+            slot.reserve(LineRoom);
+        direct_.reserve(LineRoom);
+    }
 
     void AppendDirect(std::string_view text) {
         AppendComposed();
@@ -56,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t LineRoom = 160;
+
     ReportSink& view_;
     std::array<std::string, report::ReportSlotCount> slots_;
     std::string direct_; // the text of a line appended directly
