@@ -4,6 +4,8 @@
 #include "number_text.h"
 #include "report_table.h"
 
+#include <optional>
+
 namespace gear {
 
 namespace {
@@ -14,16 +16,35 @@ using report::ReportLine;
 // Composes lines in 18 slots and hands them to the view in slot order. A run longer than 18 lines
 // is passed on in batches, the later lines reusing the slots from 0; lines appended directly
 // (titles, empty and blank lines) first pass on whatever has been composed before them.
+// The slots' text, kept on each thread from report to report with its room
+// for a whole line (a label is 44 characters, some 80 bytes, then the
+// number): the batch composes tens of thousands of reports a second, and
+// allocating the slots for each cost it a twentieth of its time. What a
+// report leaves in them is never read: every slot is emptied before use.
+struct SlotRoom {
+    static constexpr std::size_t LineRoom = 160;
+    SlotRoom() {
+        for (std::string& slot : slots)
+            slot.reserve(LineRoom);
+        direct.reserve(LineRoom);
+    }
+    std::array<std::string, report::ReportSlotCount> slots;
+    std::string direct; // the text of a line appended directly
+    bool busy = false;  // a report is being composed in them
+};
+
 class SlotComposer {
 public:
-    explicit SlotComposer(ReportSink& view) : view_(view) {
-        // Room for the longest line from the start (a label is 44 characters,
-        // some 80 bytes, then the number): growing each slot twice cost the
-        // batch two allocations a line.
-        for (std::string& slot : slots_)
-            slot.reserve(LineRoom);
-        direct_.reserve(LineRoom);
+    // A report composed while another one is (by a view as it shows a line)
+    // gets slots of its own.
+    explicit SlotComposer(ReportSink& view)
+        : view_(view), room_(Shared().busy ? own_.emplace() : Shared()), slots_(room_.slots),
+          direct_(room_.direct) {
+        room_.busy = true;
     }
+    ~SlotComposer() { room_.busy = false; }
+    SlotComposer(const SlotComposer&) = delete;
+    SlotComposer& operator=(const SlotComposer&) = delete;
 
     void AppendDirect(std::string_view text) {
         AppendComposed();
@@ -63,13 +84,18 @@ public:
     }
 
 private:
-    static constexpr std::size_t LineRoom = 160;
+    static SlotRoom& Shared() {
+        thread_local SlotRoom room;
+        return room;
+    }
 
     ReportSink& view_;
-    std::array<std::string, report::ReportSlotCount> slots_;
-    std::string direct_; // the text of a line appended directly
-    int next_ = 0;       // slot of the next composed line
-    int appended_ = 0;   // slots below this one have gone to the view
+    std::optional<SlotRoom> own_;
+    SlotRoom& room_;
+    std::array<std::string, report::ReportSlotCount>& slots_;
+    std::string& direct_;
+    int next_ = 0;     // slot of the next composed line
+    int appended_ = 0; // slots below this one have gone to the view
 };
 
 // The line's label and its value, written into the slot it is composed in.

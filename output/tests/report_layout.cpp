@@ -179,5 +179,48 @@ TEST_F(ReportTest, BoundaryUndercutLinesFollowTheirVerdicts) {
     EXPECT_EQ(*(pinion + 1), "Имеется подрезание зубьев колеса!") << "pinion first, then wheel";
 }
 
+// The composer's slots are kept from report to report on a thread; a view
+// that composes another report while it is shown a line, and reports built
+// one after the other with other values, must each still come out whole.
+class NestingSink : public ReportSink {
+public:
+    NestingSink(const TGearResults& inner, const ReportSections& sections)
+        : inner_(inner), sections_(sections) {}
+    void RemoveAllLines() override { lines.clear(); }
+    void AppendLine(const std::string& line) override {
+        lines.push_back(line);
+        if (lines.size() == 3 || lines.size() == 40)
+            innerLines.push_back(ReportText(inner_, sections_, ','));
+    }
+    std::vector<std::string> lines;
+    std::vector<std::vector<std::string>> innerLines;
+
+private:
+    const TGearResults& inner_;
+    ReportSections sections_;
+};
+
+TEST_F(ReportTest, AReportComposedWhileAnotherIsShownLeavesBothWhole) {
+    SetAllFlags(1);
+    g.A = 123.456;
+    g.D1 = 98.7654321;
+    TGearResults other = g;
+    other.A = 9.87;
+    other.D1 = -4.5;
+    other.ChordOk1 = 0;
+    const auto expected = Build(AllTicked());
+    const auto expectedInner = ReportText(other, AllTicked(), ',');
+    ASSERT_NE(expected, expectedInner);
+
+    NestingSink sink(other, AllTicked());
+    BuildReport(sink, g, AllTicked(), separator);
+    ExpectSameLines(sink.lines, expected);
+    ASSERT_EQ(sink.innerLines.size(), 2u);
+    for (const auto& inner : sink.innerLines)
+        ExpectSameLines(inner, expectedInner);
+    // And again after it, with the slots as the nested reports left them.
+    ExpectSameLines(Build(AllTicked()), expected);
+}
+
 } // namespace
 } // namespace gear::testing
