@@ -3,6 +3,7 @@
 #include "faults.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -219,6 +220,34 @@ std::string GeneralFixed(double value, int p, int d, char separator) {
     return std::string(out, o);
 }
 
+// n / 10^j for n < 2^60 and 1 <= j <= 18, by a multiplication instead of a
+// division, which takes the processor several times as long: with
+// l = ceil(log2 10^j) and m = floor(2^(60+l) / 10^j) + 1 < 2^61, the
+// quotient is floor(n m / 2^(60+l)) for every such n (Granlund and
+// Montgomery, 1994).
+std::uint64_t DivideByPowerOfTen(std::uint64_t n, int j) {
+#if defined(__SIZEOF_INT128__)
+    struct Reciprocal {
+        std::uint64_t multiplier;
+        int shift;
+    };
+    static constexpr auto Reciprocals = [] {
+        std::array<Reciprocal, 19> table{};
+        for (int k = 1; k <= 18; ++k) {
+            const std::uint64_t d = digits::PowersOfTen[k];
+            const int l = static_cast<int>(std::bit_width(d - 1));
+            table[static_cast<std::size_t>(k)] = {
+                static_cast<std::uint64_t>((Wide{1} << (60 + l)) / d + 1), 60 + l};
+        }
+        return table;
+    }();
+    const Reciprocal& r = Reciprocals[static_cast<std::size_t>(j)];
+    return static_cast<std::uint64_t>((static_cast<Wide>(n) * r.multiplier) >> r.shift);
+#else
+    return n / digits::PowersOfTen[j];
+#endif
+}
+
 // The fixed notation straight from the 18-digit integer, where the rules
 // of GeneralFixed reduce to integer rounding: at most 17 digits kept, so
 // the digit after them exists, and no carry can reach the largest double.
@@ -233,8 +262,8 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
     // Half away from zero on the 18 digits: up when the first dropped digit
     // is 5 or more.
     const std::uint64_t unit = digits::PowersOfTen[18 - keep];
-    std::uint64_t kept = n / unit;
-    if (n % unit >= unit / 2) ++kept;
+    std::uint64_t kept = DivideByPowerOfTen(n, 18 - keep);
+    if (n - kept * unit >= unit / 2) ++kept;
     const int lastWeight = exponent - keep + 1; // weight of kept's last digit
     if (kept == 0) return false;                // zero: GeneralFixed's zero text
     const int count = DigitCount(kept);
