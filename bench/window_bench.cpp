@@ -4,12 +4,15 @@
 #include "wizard_application.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include <benchmark/benchmark.h>
@@ -43,14 +46,17 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
-            // The memory map at the first frame, for a look at what it holds.
-            if (qEnvironmentVariableIsSet("KORVEL_BENCH_SMAPS")) {
-                QFile maps(QStringLiteral("/proc/self/smaps"));
-                QFile copy(qEnvironmentVariable("KORVEL_BENCH_SMAPS"));
-                if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
-                    copy.write(maps.readAll());
-            }
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                // The memory map once the first frame is painted, for a look
+                // at what it holds.
+                if (qEnvironmentVariableIsSet("KORVEL_BENCH_SMAPS")) {
+                    QFile maps(QStringLiteral("/proc/self/smaps"));
+                    QFile copy(qEnvironmentVariable("KORVEL_BENCH_SMAPS"));
+                    if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+                        copy.write(maps.readAll());
+                }
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
@@ -59,18 +65,29 @@ private:
     bool painted_ = false;
 };
 
+double Milliseconds() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 // The whole process from start to first frame, measured from outside:
 //   /usr/bin/time -v window_bench --first-frame wizard   (or bare)
+// With KORVEL_BENCH_PHASES set it also tells how long the application, the
+// window and the event loop up to the first frame took inside.
 int FirstFrameProcess(int argc, char** argv, bool wizard) {
+    const double start = Milliseconds();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     korvel::WizardApplication app(argc, argv);
+    const double applicationMade = Milliseconds();
     std::unique_ptr<QWidget> window;
     if (wizard) {
         window = std::make_unique<korvel::TfMainForm>();
     } else {
         window = std::make_unique<QWidget>();
-        window->resize(547, 423);
+        // The size the wizard opens at on this screen, so that both fill
+        // and hold the same number of pixels.
+        window->resize(korvel::OpeningSize(QGuiApplication::primaryScreen()));
         if (qEnvironmentVariableIsSet("KORVEL_BENCH_LABEL")) {
             auto* l = new QLabel(QStringLiteral("Вперед"), window.get());
             l->move(10, 10);
@@ -79,7 +96,13 @@ int FirstFrameProcess(int argc, char** argv, bool wizard) {
     FirstPaintQuits quits;
     window->installEventFilter(&quits);
     window->show();
-    return app.exec();
+    const double windowShown = Milliseconds();
+    const int status = app.exec();
+    if (qEnvironmentVariableIsSet("KORVEL_BENCH_PHASES"))
+        std::fprintf(stderr, "application %.2f ms, window %.2f ms, to the first frame %.2f ms\n",
+                     applicationMade - start, windowShown - applicationMade,
+                     Milliseconds() - windowShown);
+    return status;
 }
 
 } // namespace

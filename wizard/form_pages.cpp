@@ -57,13 +57,6 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     widget->setPalette(palette);
 }
 
-// A label in a type of its own, sized to its text in that type.
-QLabel* InType(QLabel* label, const QFont& font) {
-    label->setFont(font);
-    label->adjustSize();
-    return label;
-}
-
 QString VersionText() {
     return QStringLiteral("Версия: %1.%2%3").arg(VersionMajor).arg(VersionMinor).arg(VersionPatch);
 }
@@ -297,23 +290,39 @@ void TfMainForm::BuildAboutPage(QWidget* page) {
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     rule->setGeometry(225, 75, 281, 2);
 
-    InType(AddLabel(page, "Label4", 225, 90, VersionText()), VersionFont());
+    // The texts of the first page get their type before anything measures
+    // them and a place wide enough for any of the listed families, so that
+    // the window's own type is never loaded for them and no text is laid out
+    // twice before the first frame: fonts are most of the start-up.
+    const QFont aboutFont = VersionFont();
+    const auto addText = [page](const char* objectName, QRect place, const QString& text,
+                                const QFont& font) {
+        auto* label = new QLabel(page);
+        label->setObjectName(QString::fromLatin1(objectName));
+        label->setFont(font);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(place);
+        label->setText(text);
+        return label;
+    };
+    constexpr int textWidth = 310; // to the right edge of the rule and beyond
+    constexpr int lineHeight = 22;
+    addText("Label4", QRect(225, 90, textWidth, lineHeight), VersionText(), aboutFont);
     const char* lines[] = {"Расчет геометрии цилиндрических", "эвольвентных передач внешнего",
                            "зацепления. Разработка Brenvo."};
     int y = 125;
     for (const char* line : lines) {
-        const QString lineName = QStringLiteral("LAbout%1").arg(y);
-        InType(AddLabel(page, lineName.toLatin1().constData(), 225, y, QString::fromUtf8(line)),
-               VersionFont());
+        const QByteArray lineName = "LAbout" + QByteArray::number(y);
+        addText(lineName.constData(), QRect(225, y, textWidth, lineHeight), QString::fromUtf8(line),
+                aboutFont);
         y += 22;
     }
-    InType(AddLabel(page, "LContactHead", 225, y + 6, QStringLiteral("Связь:")), VersionFont());
-    QLabel* contact =
-        AddLabel(page, "LContact", 290, y + 8, QStringLiteral("korvel@brenvo.example"));
+    addText("LContactHead", QRect(225, y + 6, 62, lineHeight), QStringLiteral("Связь:"), aboutFont);
     // The bold face of the window's own type, already loaded for the panels.
     QFont contactFont = Bold(FormFont());
     contactFont.setUnderline(true);
-    InType(contact, contactFont);
+    QLabel* contact = addText("LContact", QRect(290, y + 8, 245, lineHeight),
+                              QStringLiteral("korvel@brenvo.example"), contactFont);
     Paint(contact, QPalette::WindowText, Navy);
     contact->setCursor(Qt::PointingHandCursor);
 }

@@ -35,6 +35,18 @@ constexpr int OpeningReportLines = 40;
 
 } // namespace
 
+QSize OpeningSize(const QScreen* screen) {
+    if (!screen) return DesignedSize;
+    // The report's line spacing without asking the font for it, which would
+    // load it long before the report is shown: 15-pixel type, 2-pixel leading.
+    constexpr int lineHeight = 17;
+    const QSize opening(DesignedSize.width() + 120,
+                        DesignedSize.height() - 290 + OpeningReportLines * lineHeight + 12);
+    // The frame takes some of the available room too.
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    return opening.boundedTo(room).expandedTo(DesignedSize);
+}
+
 TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecimalSeparator()) {
     InitPictures();
     setObjectName(QStringLiteral("fMainForm"));
@@ -64,19 +76,9 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
     new FileActions(this); // files, PDF and printing; owned by the form
 
     setMinimumSize(DesignedSize);
-    // Tall enough for the report's lines, never beyond the screen.
-    // The report's line spacing without asking the font for it, which would
-    // load it long before the report is shown: 15-pixel type, 2-pixel leading.
-    constexpr int lineHeight = 17;
-    QSize opening(DesignedSize.width() + 120,
-                  DesignedSize.height() - 290 + OpeningReportLines * lineHeight + 12);
     if (const QScreen* display = screen()) {
-        const QRect available = display->availableGeometry();
-        // The frame takes some of the available room too.
-        const QSize room = available.size() - QSize(16, 48);
-        opening = opening.boundedTo(room).expandedTo(DesignedSize);
-        resize(opening);
-        move(available.center() - rect().center());
+        resize(OpeningSize(display));
+        move(display->availableGeometry().center() - rect().center());
     } else {
         resize(DesignedSize);
     }

@@ -32,7 +32,13 @@ enum class When;
 } // namespace entries
 } // namespace gear
 
+class QScreen;
+
 namespace korvel {
+
+// The size the window opens at on `screen` (or its designed size without
+// one): tall enough for the report, never beyond the screen.
+QSize OpeningSize(const QScreen* screen);
 
 class TfMainForm : public QWidget {
     Q_OBJECT

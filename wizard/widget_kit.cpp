@@ -36,10 +36,14 @@ namespace {
 
 // The first of `families` that is installed, looked up once per list: a
 // family that is not installed would have the toolkit search for a stand-in
-// each time a size or style of it is first drawn.
+// each time a size or style of it is first drawn. Looked up in the list of
+// installed families rather than by asking for each name, which has
+// fontconfig resolve it as an alias through all its rules: a millisecond of
+// start-up per name.
 QStringList Installed(const QStringList& families) {
+    static const QStringList installed = QFontDatabase::families();
     for (const QString& family : families)
-        if (QFontDatabase::hasFamily(family)) return {family};
+        if (installed.contains(family, Qt::CaseInsensitive)) return {family};
     return families;
 }
 
@@ -65,8 +69,14 @@ QFont NameFont() {
     static const QStringList families =
         Installed({QStringLiteral("Vineta BT"), QStringLiteral("Liberation Serif"),
                    QStringLiteral("DejaVu Serif")});
-    QFont font = Face(families, QFont::Serif, 48);
+    // Bold italic, the face of the texts below it: one font file fewer to
+    // open before the first frame.
+    QFont font = Bold(Face(families, QFont::Serif, 48));
     font.setItalic(true);
+    // Large italic display type gains nothing from snapping to the pixel
+    // grid, and unhinted glyphs are loaded at a fraction of the cost: this
+    // type is on the first page, before anything else is drawn.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -81,6 +91,8 @@ QFont VersionFont() {
                    QStringLiteral("DejaVu Serif")});
     QFont font = Bold(Face(families, QFont::Serif, 16));
     font.setItalic(true);
+    // Unhinted like the name above it, for the same reason.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

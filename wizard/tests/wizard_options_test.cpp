@@ -16,6 +16,7 @@ private slots:
     void cleanup() { StopWindow(); }
 
     void startPage();
+    void aboutTextsFitTheirPlaces();
     void startTexts_data();
     void startTexts();
     void startOptions();
@@ -45,6 +46,30 @@ void OptionsTest::startPage() {
     QVERIFY(!Find<QPlainTextEdit>("mmIshDat")->isVisible());
     QVERIFY(!form->IsCalcByCentreDistance());
     QVERIFY(!form->IsTipModificationOn());
+}
+
+// The first page places its texts without measuring them; each place must
+// still hold its text whole in the type it is shown in, and no two overlap.
+void OptionsTest::aboutTextsFitTheirPlaces() {
+    const QList<QLabel*> labels = Find<QWidget>("ListAbout")->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 7);
+    for (const QLabel* label : labels) {
+        const QFontMetrics metrics(label->font());
+        const QRect needed = metrics.boundingRect(label->text());
+        QVERIFY2(needed.width() <= label->width() && metrics.height() <= label->height(),
+                 qPrintable(label->objectName()));
+        QVERIFY2(label->geometry().right() < label->parentWidget()->width(),
+                 qPrintable(label->objectName()));
+        for (const QLabel* other : labels) {
+            // Where each text is drawn: its label's top left, as wide as the text.
+            const QRect drawn(label->pos(), QSize(needed.width(), metrics.height()));
+            const QRect otherDrawn(
+                other->pos(), QSize(QFontMetrics(other->font()).horizontalAdvance(other->text()),
+                                    QFontMetrics(other->font()).height()));
+            QVERIFY2(other == label || !drawn.intersects(otherDrawn),
+                     qPrintable(label->objectName() + QLatin1Char('/') + other->objectName()));
+        }
+    }
 }
 
 void OptionsTest::startTexts_data() {
