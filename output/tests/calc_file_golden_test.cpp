@@ -3,10 +3,13 @@
 // its file under both separators, as the command line and the window do; a
 // change of any printed value or message shows as a differing line.
 // KORVEL_REWRITE_GOLDEN=1 writes the expected files when a change is intended.
+#include "calc_batch.h"
 #include "calc_file.h"
 #include "report_fixture.h"
+#include "result_json.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +57,41 @@ TEST_P(GoldenCaseTest, ResultMatchesExpectedFile) {
     // A case named for a fault must fail, every other must give its report.
     EXPECT_EQ(result.Ok(), c.name.rfind("fault_", 0) != 0) << result.message;
     ExpectSameLinesAsFile(file::ResultLines(result), Expected(c));
+}
+
+// The batch calculates the store alone and composes the report straight into
+// its output; its JSON and its plain report must be those of the report's
+// lines, byte for byte, for every case and sections chosen or not.
+TEST_P(GoldenCaseTest, BatchOutputIsThatOfTheReportLines) {
+    const GoldenCase& c = GetParam();
+    const std::string text = FileText(CasesFolder / (c.name + ".korvel"));
+    for (const bool chosenSections : {false, true}) {
+        auto read = file::Read(text, c.separator);
+        ASSERT_TRUE(std::holds_alternative<file::CalcFile>(read));
+        file::CalcFile calcFile = std::get<file::CalcFile>(read);
+        file::RunOptions options;
+        options.separator = c.separator;
+        if (chosenSections) {
+            options.sections =
+                std::array<bool, 9>{true, true, false, true, false, true, false, true, false};
+            calcFile.sections = *options.sections;
+        }
+        const file::FileCalculation lines = file::Calculate(calcFile);
+        std::string expectedJson, expectedText;
+        file::AppendResultJson(expectedJson, "строка 1", lines);
+        expectedJson += '\n';
+        if (lines.Ok())
+            for (const std::string& line : lines.calc.report)
+                expectedText += line + '\n';
+
+        std::string json, plain, err;
+        options.json = true;
+        file::RunOne(text, "строка 1", options, json, err);
+        options.json = false;
+        file::RunOne(text, "строка 1", options, plain, err);
+        EXPECT_EQ(json, expectedJson) << chosenSections;
+        EXPECT_EQ(plain, expectedText) << chosenSections;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCaseTest, ::testing::ValuesIn(AllCases()),
