@@ -101,12 +101,7 @@ int EighteenDigits(double magnitude, char* digits) {
     constexpr int Significant = 18;
     int exponent = 0;
     if (std::uint64_t n = 0; ExactEighteenDigits(magnitude, n, exponent)) {
-        for (int i = Significant; i > 0; i -= 2) {
-            const auto pair = static_cast<std::size_t>(n % 100) * 2;
-            n /= 100;
-            digits[i - 2] = digits::Pairs[pair];
-            digits[i - 1] = digits::Pairs[pair + 1];
-        }
+        WriteDigits(digits + Significant, n, Significant);
         return exponent;
     }
     char buf[64];
@@ -305,8 +300,7 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
 
 std::string FormatFixed(double value, int p, int d, char separator) {
     std::string text;
-    if (!AppendFixedFromInteger(text, value, p, d, separator))
-        text = GeneralFixed(value, p, d, separator);
+    AppendFixed(text, value, p, d, separator);
     return text;
 }
 

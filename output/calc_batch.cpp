@@ -45,9 +45,7 @@ bool RunOne(std::string_view text, std::string_view source, const RunOptions& op
         out += '\n';
     } else if (result.Ok()) {
         TextLineSink sink(out);
-        ReportSections sections;
-        sections.ticked = file.sections;
-        BuildReport(sink, result.calc.store, sections, file.separator);
+        BuildReport(sink, result.calc.store, SectionsOf(file), file.separator);
     }
     if (!result.Ok()) err.append(source).append(": ").append(FaultLine(result)).append("\n");
     return result.Ok();

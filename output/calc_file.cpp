@@ -24,6 +24,11 @@ namespace {
 constexpr std::size_t ComboIndex(std::size_t k) { return NumberEntries.size() + k; }
 constexpr std::size_t CbM = ComboIndex(2);
 
+// The name of CalcFile::texts[i].
+constexpr std::string_view EntryName(std::size_t i) {
+    return i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
+}
+
 // More than any window could hold; beyond it a file is no calculation file,
 // and reading it would only cost time.
 constexpr qsizetype MaxFileBytes = 1 << 20;
@@ -44,10 +49,8 @@ constexpr std::uint64_t PackedName(std::string_view name) {
 // read and every calculation looks its twenty names up, each among twenty.
 constexpr auto PackedEntryNames = [] {
     std::array<std::uint64_t, NumberEntries.size() + ComboEntries.size()> packed{};
-    for (std::size_t i = 0; i < NumberEntries.size(); ++i)
-        packed[i] = PackedName(NumberEntries[i]);
-    for (std::size_t k = 0; k < ComboEntries.size(); ++k)
-        packed[ComboIndex(k)] = PackedName(ComboEntries[k]);
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        packed[i] = PackedName(EntryName(i));
     return packed;
 }();
 static_assert(std::find(PackedEntryNames.begin(), PackedEntryNames.end(), 0) ==
@@ -59,9 +62,7 @@ std::optional<std::size_t> IndexOf(std::string_view name) {
     if (packed == 0) return std::nullopt;
     for (std::size_t i = 0; i < PackedEntryNames.size(); ++i) {
         // The length too: a zero byte inside a name packs as its end.
-        const std::string_view entry =
-            i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
-        if (PackedEntryNames[i] == packed && entry.size() == name.size()) return i;
+        if (PackedEntryNames[i] == packed && EntryName(i).size() == name.size()) return i;
     }
     return std::nullopt;
 }
@@ -136,10 +137,6 @@ ReadError WrongKind(const std::string& field, const char* wanted, const QJsonVal
 }
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
-
-std::string_view EntryName(std::size_t i) {
-    return i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
-}
 
 std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
     if (value.isUndefined()) return Error("В файле нет поля «entries» с текстами полей ввода.");
@@ -460,9 +457,7 @@ FileCalculation CalculateChecked(const CalcFile& file, bool withReport) {
     // a batch a fifth of its time.
     FileCalculation result;
     if (withReport) {
-        ReportSections sections;
-        sections.ticked = file.sections;
-        result.calc = gear::Calculate(std::move(basic), dy, sections, file.separator);
+        result.calc = gear::Calculate(std::move(basic), dy, SectionsOf(file), file.separator);
     } else {
         result.calc = gear::CalculateWithoutReport(std::move(basic), dy);
     }
@@ -511,10 +506,8 @@ std::string Write(const CalcFile& file) {
     out += file.centreDistanceGiven ? "\"rb1\"" : "\"rb2\"";
     out += ",\n  \"entries\": {";
     for (std::size_t i = 0; i < file.texts.size(); ++i) {
-        const std::string_view name =
-            i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
         out += i == 0 ? "\n    " : ",\n    ";
-        AppendJsonText(out, name);
+        AppendJsonText(out, EntryName(i));
         out += ": ";
         AppendJsonText(out, file.texts[i]);
     }
@@ -592,6 +585,12 @@ EntryTexts EntryTextsOf(const CalcFile& file) {
     texts.eHg = text("eHg");
     texts.eD = text("eD");
     return texts;
+}
+
+ReportSections SectionsOf(const CalcFile& file) {
+    ReportSections sections;
+    sections.ticked = file.sections;
+    return sections;
 }
 
 FileCalculation Calculate(const CalcFile& file) { return CalculateCaught(file, true); }

@@ -81,6 +81,9 @@ CalcFile WithSeparator(CalcFile file, char separator);
 // The entry texts as the export's header block echoes them.
 EntryTexts EntryTextsOf(const CalcFile& file);
 
+// The report's sections as the file ticks them.
+ReportSections SectionsOf(const CalcFile& file);
+
 // A calculation from the entries, as the window makes it: the entries are
 // read in the wizard's order by their rules, the basic geometry computed, the
 // pair checked, the measuring diameters read and checked against the tip and

@@ -13,9 +13,6 @@ namespace {
 using report::LineKind;
 using report::ReportLine;
 
-// Composes lines in 18 slots and hands them to the view in slot order. A run longer than 18 lines
-// is passed on in batches, the later lines reusing the slots from 0; lines appended directly
-// (titles, empty and blank lines) first pass on whatever has been composed before them.
 // The slots' text, kept on each thread from report to report with its room
 // for a whole line (a label is 44 characters, some 80 bytes, then the
 // number): the batch composes tens of thousands of reports a second, and
@@ -33,13 +30,15 @@ struct SlotRoom {
     bool busy = false;  // a report is being composed in them
 };
 
+// Composes lines in 18 slots and hands them to the view in slot order. A run longer than 18 lines
+// is passed on in batches, the later lines reusing the slots from 0; lines appended directly
+// (titles, empty and blank lines) first pass on whatever has been composed before them.
 class SlotComposer {
 public:
     // A report composed while another one is (by a view as it shows a line)
     // gets slots of its own.
     explicit SlotComposer(ReportSink& view)
-        : view_(view), room_(Shared().busy ? own_.emplace() : Shared()), slots_(room_.slots),
-          direct_(room_.direct) {
+        : view_(view), room_(Shared().busy ? own_.emplace() : Shared()) {
         room_.busy = true;
     }
     ~SlotComposer() { room_.busy = false; }
@@ -48,8 +47,8 @@ public:
 
     void AppendDirect(std::string_view text) {
         AppendComposed();
-        direct_.assign(text);
-        view_.AppendLine(direct_);
+        room_.direct.assign(text);
+        view_.AppendLine(room_.direct);
     }
 
     // A title starts a new run of slots from 0.
@@ -64,7 +63,7 @@ public:
     // lines, and a string made for each cost the batch a tenth of its time.
     std::string& Compose() {
         if (next_ == report::ReportSlotCount) StartRun();
-        std::string& line = slots_[static_cast<std::size_t>(next_++)];
+        std::string& line = Slot(next_++);
         line.clear();
         return line;
     }
@@ -72,7 +71,7 @@ public:
     // A line of its own slot, appended at once.
     void ComposeAlone(int slot, std::string_view text) {
         AppendComposed();
-        std::string& line = slots_[static_cast<std::size_t>(slot)];
+        std::string& line = Slot(slot);
         line.assign(text);
         view_.AppendLine(line);
         next_ = appended_ = slot + 1;
@@ -80,10 +79,12 @@ public:
 
     void AppendComposed() {
         while (appended_ < next_)
-            view_.AppendLine(slots_[static_cast<std::size_t>(appended_++)]);
+            view_.AppendLine(Slot(appended_++));
     }
 
 private:
+    std::string& Slot(int index) { return room_.slots[static_cast<std::size_t>(index)]; }
+
     static SlotRoom& Shared() {
         thread_local SlotRoom room;
         return room;
@@ -92,8 +93,6 @@ private:
     ReportSink& view_;
     std::optional<SlotRoom> own_;
     SlotRoom& room_;
-    std::array<std::string, report::ReportSlotCount>& slots_;
-    std::string& direct_;
     int next_ = 0;     // slot of the next composed line
     int appended_ = 0; // slots below this one have gone to the view
 };

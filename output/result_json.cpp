@@ -306,12 +306,9 @@ void WriteResult(Writer& out, std::string_view source, const FileCalculation& re
 void AppendResultJson(std::string& out, std::string_view source, const FileCalculation& result) {
     Writer writer(out);
     WriteResult(writer, source, result, [&] {
-        bool first = true;
-        for (const std::string& line : result.calc.report) {
-            if (!first) writer.Put(',');
-            first = false;
-            WriteJsonText(writer, line);
-        }
+        JsonLineSink sink(writer);
+        for (const std::string& line : result.calc.report)
+            sink.AppendLine(line);
     });
 }
 
@@ -320,9 +317,7 @@ void AppendResultJson(std::string& out, std::string_view source, const FileCalcu
     Writer writer(out);
     WriteResult(writer, source, result, [&] {
         JsonLineSink sink(writer);
-        ReportSections sections;
-        sections.ticked = file.sections;
-        BuildReport(sink, result.calc.store, sections, file.separator);
+        BuildReport(sink, result.calc.store, SectionsOf(file), file.separator);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "elementary.h"
 #include "extended.h"
 #include "gear_data.h"
+#include "written_search.h"
 
 #include <gtest/gtest.h>
 
@@ -84,25 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InvoluteCase{"thirteen_on_a_later_branch", 13.0, 4.6558108, 1e-12}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The search exactly as written, without the shortcut or the work bound, as
-// an independent reference for the fast path.
-double WrittenSearch(double v) {
-    using ext::Ext;
-    double r = 0, lo = 0, h = 0.1;
-    for (;;) {
-        r = ext::Store(static_cast<Ext>(r) + h);
-        const double i = ext::Store(static_cast<Ext>(SafeTan(r)) - r);
-        const double e = ext::Store(static_cast<Ext>(v) - i);
-        if (std::fabs(static_cast<Ext>(e)) <= 1e-7L) return r;
-        if (e > 0) {
-            lo = r;
-        } else {
-            r = lo;
-            h = ext::Store(static_cast<Ext>(h) * 0.1L);
-            if (h < 1e-7L) return r;
-        }
-    }
-}
+using gear::testing::WrittenSearch;
 
 TEST(InvoluteInverse, AgreesBitForBitWithTheWrittenSearch) {
     std::mt19937_64 random(20261216);

@@ -3,6 +3,7 @@
 #include "elementary.h"
 #include "extended.h"
 #include "number_text.h"
+#include "written_search.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,7 @@ namespace {
 
 using ext::Ext;
 
-// The search as first written: every point evaluated in extended precision.
-double WrittenSearch(double v) {
-    double r = 0, lo = 0, h = 0.1;
-    for (;;) {
-        r = ext::Store(static_cast<Ext>(r) + h);
-        const double i = ext::Store(static_cast<Ext>(SafeTan(r)) - r);
-        const double e = ext::Store(static_cast<Ext>(v) - i);
-        if (std::fabs(static_cast<Ext>(e)) <= 1e-7L) return r;
-        if (e > 0) {
-            lo = r;
-        } else {
-            r = lo;
-            h = ext::Store(static_cast<Ext>(h) * 0.1L);
-            if (h < 1e-7L) return r;
-        }
-    }
-}
+using gear::testing::WrittenSearch;
 
 struct TargetRange {
     const char* name;

@@ -53,22 +53,21 @@ void OptionsTest::startPage() {
 void OptionsTest::aboutTextsFitTheirPlaces() {
     const QList<QLabel*> labels = Find<QWidget>("ListAbout")->findChildren<QLabel*>();
     QCOMPARE(labels.size(), 7);
-    for (const QLabel* label : labels) {
+    // Where a text is drawn: its label's top left, as wide and high as the
+    // text in the label's type.
+    const auto drawn = [](const QLabel* label) {
         const QFontMetrics metrics(label->font());
-        const QRect needed = metrics.boundingRect(label->text());
-        QVERIFY2(needed.width() <= label->width() && metrics.height() <= label->height(),
+        return QRect(label->pos(),
+                     QSize(metrics.boundingRect(label->text()).width(), metrics.height()));
+    };
+    for (const QLabel* label : labels) {
+        QVERIFY2(drawn(label).width() <= label->width() && drawn(label).height() <= label->height(),
                  qPrintable(label->objectName()));
         QVERIFY2(label->geometry().right() < label->parentWidget()->width(),
                  qPrintable(label->objectName()));
-        for (const QLabel* other : labels) {
-            // Where each text is drawn: its label's top left, as wide as the text.
-            const QRect drawn(label->pos(), QSize(needed.width(), metrics.height()));
-            const QRect otherDrawn(
-                other->pos(), QSize(QFontMetrics(other->font()).horizontalAdvance(other->text()),
-                                    QFontMetrics(other->font()).height()));
-            QVERIFY2(other == label || !drawn.intersects(otherDrawn),
+        for (const QLabel* other : labels)
+            QVERIFY2(other == label || !drawn(label).intersects(drawn(other)),
                      qPrintable(label->objectName() + QLatin1Char('/') + other->objectName()));
-        }
     }
 }
 
