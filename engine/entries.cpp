@@ -1,5 +1,6 @@
 #include "entries.h"
 
+#include "entry_names.h"
 #include "faults.h"
 #include "gear_data.h"
 #include "number_text.h"
@@ -50,6 +51,14 @@ constexpr Entry kEntries[] = {
     {"eDy2", Page::Sections, "GroupBox1", "- заданной окружности", "Dy =", "мм", nullptr, "0.0",
      When::ChordalSection, Range::Measuring, "Диаметр заданной окружности колеса Dy"},
 };
+
+// The table holds the text entries of the list of names, in its order.
+static_assert(std::size(kEntries) == TextEntryCount);
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kEntries); ++i)
+        if (kEntries[i].name != Names[i]) return false;
+    return true;
+}());
 
 // The program's own message for a text that is no number.
 constexpr std::string_view ConversionText =

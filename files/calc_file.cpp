@@ -21,51 +21,16 @@ namespace gear::file {
 
 namespace {
 
-constexpr std::size_t ComboIndex(std::size_t k) { return NumberEntries.size() + k; }
-constexpr std::size_t CbM = ComboIndex(2);
-
 // The name of CalcFile::texts[i].
-constexpr std::string_view EntryName(std::size_t i) {
-    return i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
-}
+constexpr std::string_view EntryName(std::size_t i) { return entries::Names[i]; }
+
+using entries::IndexOf;
 
 // More than any window could hold; beyond it a file is no calculation file,
 // and reading it would only cost time.
 constexpr qsizetype MaxFileBytes = 1 << 20;
 // A line edit's own limit.
 constexpr qsizetype MaxTextLength = 32767;
-
-// A name of at most eight bytes as one integer, its bytes in order and
-// zeros after them, so that names compare in one step; 0 for a longer one.
-constexpr std::uint64_t PackedName(std::string_view name) {
-    if (name.empty() || name.size() > 8) return 0;
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-    return packed;
-}
-
-// Every entry's name packed, by its index in CalcFile::texts. Every file
-// read and every calculation looks its twenty names up, each among twenty.
-constexpr auto PackedEntryNames = [] {
-    std::array<std::uint64_t, NumberEntries.size() + ComboEntries.size()> packed{};
-    for (std::size_t i = 0; i < packed.size(); ++i)
-        packed[i] = PackedName(EntryName(i));
-    return packed;
-}();
-static_assert(std::find(PackedEntryNames.begin(), PackedEntryNames.end(), 0) ==
-                  PackedEntryNames.end(),
-              "every entry's name fits in eight bytes");
-
-std::optional<std::size_t> IndexOf(std::string_view name) {
-    const std::uint64_t packed = PackedName(name);
-    if (packed == 0) return std::nullopt;
-    for (std::size_t i = 0; i < PackedEntryNames.size(); ++i) {
-        // The length too: a zero byte inside a name packs as its end.
-        if (PackedEntryNames[i] == packed && EntryName(i).size() == name.size()) return i;
-    }
-    return std::nullopt;
-}
 
 std::string SectionName(int n) { return "chbP" + std::to_string(n); }
 
@@ -389,23 +354,6 @@ private:
     }
 };
 
-// Whether an entry takes part in the calculation of `file`.
-bool Applies(const entries::Entry& entry, const CalcFile& file) {
-    switch (entry.when) {
-    case entries::When::Always:
-        return true;
-    case entries::When::CentreDistanceGiven:
-        return file.centreDistanceGiven;
-    case entries::When::ShiftsGiven:
-        return !file.centreDistanceGiven;
-    case entries::When::TipModified:
-        return file.texts[CbM] != entries::Modifications[0];
-    case entries::When::ChordalSection:
-        return file.sections[5];
-    }
-    return true;
-}
-
 FileCalculation Failure(std::string message, std::string_view field = {}) {
     FileCalculation result;
     result.message = std::move(message);
@@ -413,53 +361,20 @@ FileCalculation Failure(std::string message, std::string_view field = {}) {
     return result;
 }
 
-// The measuring diameter of one gear: read, then within the bounds as the
-// sections page shows them.
-std::optional<FileCalculation> ReadDy(const CalcFile& file, int gearNumber,
-                                      const std::string& tipText, const std::string& rootText,
-                                      double& dy) {
-    const std::string_view name = gearNumber == 1 ? "eDy1" : "eDy2";
-    const entries::Entry* entry = entries::Find(name);
-    if (auto message = entries::Read(*entry, *file.Text(name), file.separator, dy))
-        return Failure(*message, name);
-    const double tip = TextToNumber(tipText, file.separator);
-    const double root = TextToNumber(rootText, file.separator);
-    if (dy <= tip && dy >= root) return std::nullopt;
-    return Failure(entries::MeasuringRangeMessage(gearNumber, tipText, rootText), name);
-}
-
 FileCalculation CalculateChecked(const CalcFile& file, bool withReport) {
-    TGearInput input;
-    for (const entries::Entry& entry : entries::Table()) {
-        if (entry.range == entries::Range::Measuring || !Applies(entry, file)) continue;
-        double value = 0;
-        if (auto message = entries::Read(entry, *file.Text(entry.name), file.separator, value))
-            return Failure(*message, entry.name);
-        input.*entry.member = value;
-    }
-    StoreCalculation basic = CalculateBasicGeometry(input);
-    if (!basic.Ok()) return Failure(basic.fault->message);
-    if (auto message = entries::PairCannotBeMade(basic.store, file.separator))
-        return Failure(*message);
-
-    // Da1, Da2, Df1, Df2 as the sections page shows them.
-    const auto shown = FormatTipRootDiameters(basic.store, file.separator);
-    MeasuringDiameters dy;
-    if (file.sections[5]) {
-        if (auto failed = ReadDy(file, 1, shown[0], shown[2], dy.dy1)) return *failed;
-        if (auto failed = ReadDy(file, 2, shown[1], shown[3], dy.dy2)) return *failed;
-    } else {
-        // No chordal thickness wanted: measured at the tip circles, as shown.
-        dy.dy1 = TextToNumber(shown[0], file.separator);
-        dy.dy2 = TextToNumber(shown[1], file.separator);
-    }
+    auto read = entries::ReadInput(file);
+    if (auto* refused = std::get_if<entries::Refusal>(&read))
+        return Failure(std::move(refused->message), refused->field);
+    entries::InputRecord& record = std::get<entries::InputRecord>(read);
     // Continued from the basic geometry above: computing it again would cost
     // a batch a fifth of its time.
     FileCalculation result;
+    result.modification = record.modification;
     if (withReport) {
-        result.calc = gear::Calculate(std::move(basic), dy, SectionsOf(file), file.separator);
+        result.calc =
+            gear::Calculate(std::move(record.basic), record.dy, SectionsOf(file), file.separator);
     } else {
-        result.calc = gear::CalculateWithoutReport(std::move(basic), dy);
+        result.calc = gear::CalculateWithoutReport(std::move(record.basic), record.dy);
     }
     if (!result.calc.Ok()) result.message = result.calc.fault->message;
     return result;
@@ -476,16 +391,6 @@ FileCalculation CalculateCaught(const CalcFile& file, bool withReport) {
 }
 
 } // namespace
-
-std::string* CalcFile::Text(std::string_view name) {
-    const auto index = IndexOf(name);
-    return index ? &texts[*index] : nullptr;
-}
-
-const std::string* CalcFile::Text(std::string_view name) const {
-    const auto index = IndexOf(name);
-    return index ? &texts[*index] : nullptr;
-}
 
 CalcFile StartFile(char separator) {
     CalcFile file;
@@ -562,31 +467,6 @@ CalcFile WithSeparator(CalcFile file, char separator) {
     return file;
 }
 
-EntryTexts EntryTextsOf(const CalcFile& file) {
-    EntryTexts texts;
-    const auto text = [&](std::string_view name) { return *file.Text(name); };
-    texts.eZ1 = text("eZ1");
-    texts.eZ2 = text("eZ2");
-    texts.eB1 = text("eB1");
-    texts.eB2 = text("eB2");
-    texts.cbN1 = text("cbN1");
-    texts.cbN2 = text("cbN2");
-    texts.eM = text("eM");
-    texts.eB = text("eB");
-    texts.rb1 = file.centreDistanceGiven;
-    texts.eAw = text("eAw");
-    texts.eX1 = text("eX1");
-    texts.eX2 = text("eX2");
-    texts.eA = text("eA");
-    texts.eHa = text("eHa");
-    texts.eHl = text("eHl");
-    texts.eC = text("eC");
-    texts.cbM = text("cbM");
-    texts.eHg = text("eHg");
-    texts.eD = text("eD");
-    return texts;
-}
-
 ReportSections SectionsOf(const CalcFile& file) {
     ReportSections sections;
     sections.ticked = file.sections;
@@ -603,9 +483,9 @@ std::vector<std::string> ResultLines(const FileCalculation& result) {
     if (result.Ok()) return result.calc.report;
     std::vector<std::string> lines;
     if (!result.field.empty()) {
-        const entries::Entry* entry = entries::Find(result.field);
+        const std::string_view quantity = entries::Quantity(result.field);
         lines.push_back("Поле " + result.field +
-                        (entry ? " «" + std::string(entry->quantity) + "»:" : ":"));
+                        (quantity.empty() ? ":" : " «" + std::string(quantity) + "»:"));
     }
     std::string_view rest = result.message;
     for (;;) {
@@ -621,8 +501,8 @@ std::string FaultLine(const FileCalculation& result) {
     std::string line;
     if (!result.field.empty()) {
         line = "поле " + result.field;
-        if (const entries::Entry* entry = entries::Find(result.field))
-            line += " «" + std::string(entry->quantity) + "»";
+        if (const std::string_view quantity = entries::Quantity(result.field); !quantity.empty())
+            line += " «" + std::string(quantity) + "»";
         line += ": ";
     }
     for (const char c : result.message)

@@ -2,6 +2,8 @@
 // fields as they were typed behind their labels.
 #pragma once
 
+#include "entry_input.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct EntryTexts {
     std::string eA, eHa, eHl, eC;
     std::string cbM, eHg, eD;
 };
+
+// The entry texts of `typed` as the header block echoes them.
+EntryTexts EntryTextsOf(const entries::TypedEntries& typed);
 
 // The header block: a framed banner, then the entry texts behind their labels;
 // 39 lines with the shift coefficients given, 38 with the centre distance.

@@ -4,7 +4,6 @@
 // for CAM scripts. See korvel-cli.1 for the options.
 #include "cad_export.h"
 #include "calc_batch.h"
-#include "entries.h"
 #include "tooth_form.h"
 
 #include <QLocale>
@@ -239,15 +238,6 @@ std::optional<std::string> ExportConflict(const Settings& settings) {
     return std::nullopt;
 }
 
-std::optional<gear::form::TipModification> TipModificationOf(std::string_view text) {
-    constexpr gear::form::TipModification kinds[] = {gear::form::TipModification::None,
-                                                     gear::form::TipModification::Straight,
-                                                     gear::form::TipModification::Rounded};
-    for (std::size_t i = 0; i < std::size(gear::entries::Modifications); ++i)
-        if (text == gear::entries::Modifications[i]) return kinds[i];
-    return std::nullopt;
-}
-
 int Fail(const std::string& source, const std::string& message, int code = ExitFailedInput) {
     std::cerr << Program << ": " << source << ": " << message << "\n";
     return code;
@@ -265,21 +255,17 @@ int ExportOutline(const Settings& settings) {
     gear::file::CalcFile& file = std::get<gear::file::CalcFile>(read);
     if (settings.run.sections) file.sections = *settings.run.sections;
     const gear::file::FileCalculation result = gear::file::Calculate(file);
+    // Refused as the window and the report refuse it, a choice outside its
+    // list among them.
     if (!result.Ok()) return Fail(input, gear::file::FaultLine(result));
-    // The window offers only its three choices; a file edited by hand may hold another.
-    const std::string& kindText = *file.Text("cbM");
-    const auto kind = TipModificationOf(kindText);
-    if (!kind)
-        return Fail(input, "поле cbM «Линия модификации головки»: «" + kindText +
-                               "» — ожидается «Без модификации», «Прямая» или «Закругленная»");
 
     const bool pinion = settings.member == gear::form::Member::Pinion;
     gear::cad::GearOutline outline;
     outline.layer = pinion ? gear::cad::PinionLayer : gear::cad::WheelLayer;
     try {
-        outline.points =
-            gear::form::CutToothForm(result.calc.store, settings.member, *kind, settings.tolerance)
-                .outline;
+        outline.points = gear::form::CutToothForm(result.calc.store, settings.member,
+                                                  result.modification, settings.tolerance)
+                             .outline;
     } catch (const std::exception& error) {
         return Fail(input, std::string("контур зубьев не построен: ") + error.what());
     }
