@@ -29,7 +29,7 @@ static_assert(std::size(kModifications) == std::size(Modifications));
 
 Refusal Refused(std::string_view field, std::string message,
                 Refusal::Kind kind = Refusal::Kind::Entry) {
-    return Refusal{kind, std::string(field), std::move(message)};
+    return Refusal{kind, std::string(field), std::move(message), {}};
 }
 
 // "«Прямое», «Правое» или «Левое»"
@@ -107,9 +107,13 @@ std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber, const s
 std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
                                                std::span<const std::string_view> required) {
     InputRecord record;
-    if (auto refused = ReadPage(typed, Page::GearData, required, record)) return *refused;
+    const auto partly = [&record](Refusal refused) {
+        refused.read = record.input;
+        return refused;
+    };
+    if (auto refused = ReadPage(typed, Page::GearData, required, record)) return partly(*refused);
     if (upto == Upto::GearPage) return record;
-    if (auto refused = ReadPage(typed, Page::Rack, required, record)) return *refused;
+    if (auto refused = ReadPage(typed, Page::Rack, required, record)) return partly(*refused);
     const auto* kind =
         std::find(std::begin(Modifications), std::end(Modifications), *typed.Text("cbM"));
     // Outside its list only where it was not required: no modification then.
@@ -119,16 +123,18 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
 
     record.basic = CalculateBasicGeometry(record.input);
     if (!record.basic.Ok())
-        return Refused({}, record.basic.fault->message, Refusal::Kind::Calculation);
+        return partly(Refused({}, record.basic.fault->message, Refusal::Kind::Calculation));
     if (auto message = PairCannotBeMade(record.basic.store, typed.separator))
-        return Refused({}, *message, Refusal::Kind::Pair);
+        return partly(Refused({}, *message, Refusal::Kind::Pair));
     record.tipRoot = FormatTipRootDiameters(record.basic.store, typed.separator);
     if (upto == Upto::Pair) return record;
 
     const auto& shown = record.tipRoot;
     if (typed.sections[5]) {
-        if (auto refused = ReadDy(typed, 1, shown[0], shown[2], record.dy.dy1)) return *refused;
-        if (auto refused = ReadDy(typed, 2, shown[1], shown[3], record.dy.dy2)) return *refused;
+        if (auto refused = ReadDy(typed, 1, shown[0], shown[2], record.dy.dy1))
+            return partly(*refused);
+        if (auto refused = ReadDy(typed, 2, shown[1], shown[3], record.dy.dy2))
+            return partly(*refused);
     } else {
         // No chordal thickness wanted: measured at the tip circles, as shown.
         record.dy.dy1 = TextToNumber(shown[0], typed.separator);

@@ -81,6 +81,8 @@ struct Refusal {
     Kind kind = Kind::Entry;
     std::string field;
     std::string message;
+    // The entries as far as they were read before the refused one.
+    TGearInput read;
 };
 
 // The input record of `typed`, or its first refused entry: the drop-down boxes

@@ -5,12 +5,16 @@
 #pragma once
 
 #include "automation.h"
+#include "entry_input.h"
+#include "form_operations.h"
 #include "gear_input.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +30,6 @@ class QStackedWidget;
 
 namespace gear {
 struct Calculation;
-namespace entries {
-struct Entry;
-enum class When;
-} // namespace entries
 } // namespace gear
 
 class QScreen;
@@ -40,11 +40,11 @@ namespace korvel {
 // one): tall enough for the report, never beyond the screen.
 QSize OpeningSize(const QScreen* screen);
 
-class TfMainForm : public QWidget {
+// The pages of `pages` ("Notbok") are FormOperations::Page, in the order of
+// the wizard.
+class TfMainForm : public QWidget, public FormOperations {
     Q_OBJECT
 public:
-    // The pages of `pages` ("Notbok"), in the order of the wizard.
-    enum Page { ListAbout, List1, List2, List3, List4 };
     static constexpr int PageCount = List4 + 1;
 
     explicit TfMainForm(QWidget* parent = nullptr);
@@ -52,6 +52,9 @@ public:
 
     bool IsCalcByCentreDistance() const { return byCentreDistance; }
     bool IsTipModificationOn() const { return tipModified; }
+    // The entries as the window holds them: the texts of the pages built, the
+    // start texts of the others.
+    gear::entries::TypedEntries Typed() const;
     // The record as the page readers last filled it.
     const gear::TGearInput& GearInput() const { return input; }
     // The automation server "MS Word" speaks to: the platform's own unless
@@ -59,10 +62,29 @@ public:
     void SetWordServer(std::unique_ptr<automation::Server> server) {
         wordServer = std::move(server);
     }
+    // The operations of the parts attached to the window (form_operations.h).
+    QWidget* Window() override { return this; }
+    gear::entries::TypedEntries Entries() const override { return Typed(); }
+    void SetEntries(const gear::entries::TypedEntries& entries) override;
+    Page CurrentPage() const override;
+    bool GoToPage(Page page) override;
+    QWidget* HeaderPanel() const override { return headerPanel; }
+    QWidget* VariantGroup() override;
+    QString ReportText() const override;
+    void OnEntriesChanged(QObject* receiver, std::function<void()> run) override;
+    void OnUserEdit(QObject* receiver, std::function<void()> run) override;
+    void OnPageChanged(QObject* receiver, std::function<void()> run) override;
+
     // Builds every page not yet shown, so that all controls can be found by
     // their object names (tests, tools). Pages are otherwise built when first
     // shown.
     void BuildAllPages();
+
+signals:
+    // Any entry changed, by the user or the program.
+    void EntriesChanged();
+    // The user typed, chose or clicked in an entry.
+    void UserEdited();
 
 public slots:
     void bbNextClick();
@@ -97,26 +119,29 @@ private:
     void BuildResultsPage(QWidget* page);
     // Places the entries of the table typed on `page` into their groups.
     void BuildEntries(Page page, QWidget* content);
+    // The group boxes of `page`, kept by their names for the builders.
+    void AddGroups(Page page, QWidget* content);
+    QWidget* GroupBox(std::string_view name) const;
+    // Passes the changes of the entries built so far on as EntriesChanged
+    // and UserEdited.
+    void FollowControls();
     void UpdateEnabling();
     bool Applies(gear::entries::When when) const;
 
     void ShowPage(Page page);
-    // Reads every entry of `page` that takes part; true when one failed.
-    bool ReadPage(Page page);
-    bool CheckDy();
     bool LeaveRackPage();
     bool LeaveSectionsPage();
-    // Focuses the entry's edit with its text selected, reads and checks it
-    // into `value`; a failure shows its message, true then.
-    bool ReadEntry(const EntryControls& controls, double& value);
-    // Checks the measuring diameter of one gear (1 or 2) against its tip and
-    // root diameters; true when it failed.
-    bool CheckOneDy(int gear);
+    // The entries read up to `upto` into `input`; a refusal shows its message
+    // with its field focused, nothing then.
+    std::optional<gear::entries::InputRecord> ReadEntries(gear::entries::Upto upto);
     // Sets the measuring diameters and their ranges for the pair just
     // calculated.
     void OfferMeasuringDiameters(const std::array<double, 2>& reference);
 
     const EntryControls* Controls(std::string_view name) const;
+    // The edit or drop-down box of an entry by its name; nullptr before its
+    // page is built.
+    QWidget* FieldWidget(std::string_view name) const;
     QLineEdit* EntryEdit(std::string_view name) const;
     // The entry's text as the program keeps it: the edit's text once its page
     // is built, the start text before.
@@ -130,8 +155,11 @@ private:
     bool byCentreDistance = false;
     bool tipModified = false;
 
-    QLabel* stageTitle = nullptr; // LShapka
-    QLabel* stageMode = nullptr;  // LMode
+    QWidget* headerPanel = nullptr; // Panel1
+    QHash<QString, QWidget*> groups;
+    std::vector<QObject*> followed; // the controls FollowControls has connected
+    QLabel* stageTitle = nullptr;   // LShapka
+    QLabel* stageMode = nullptr;    // LMode
     QStackedWidget* pages = nullptr;
     std::array<bool, PageCount> pageBuilt{};
     QPushButton* priorButton = nullptr;

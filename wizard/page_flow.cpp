@@ -61,7 +61,7 @@ void TfMainForm::bbNextClick() {
     };
     const int page = pages->currentIndex();
     if (page < ListAbout || page >= List4) return;
-    if (page == List1 && ReadPage(List1)) return;
+    if (page == List1 && !ReadEntries(gear::entries::Upto::GearPage)) return;
     const LeaveStep leave = Leave[page];
     if (leave && (this->*leave)()) return;
     ShowPage(static_cast<Page>(page + 1));
@@ -87,28 +87,20 @@ void TfMainForm::ShowPage(Page page) {
 // Each calculation runs before the page changes: a fault leaves the wizard
 // where it was, and no report is ever built from a half-computed store.
 bool TfMainForm::LeaveRackPage() {
-    if (ReadPage(List2)) return true;
-    const gear::StoreCalculation basic = gear::CalculateBasicGeometry(input);
-    if (!basic.Ok()) {
-        ShowGeneralError(QString::fromStdString(basic.fault->message));
-        return true;
-    }
     // A pair whose teeth cannot be cut is refused here, before any diameter
     // of it is shown.
-    if (const auto refused = gear::entries::PairCannotBeMade(basic.store, separator)) {
-        ShowEntryError(this, Stored(*refused));
-        return true;
-    }
+    const auto record = ReadEntries(gear::entries::Upto::Pair);
+    if (!record) return true;
     EnsurePage(List3);
-    const auto diameters = gear::FormatTipRootDiameters(basic.store, separator);
     QLineEdit* shown[] = {tipDiameters[0], tipDiameters[1], rootDiameters[0], rootDiameters[1]};
-    for (std::size_t i = 0; i < diameters.size(); ++i)
-        shown[i]->setText(QString::fromStdString(diameters[i]));
-    const double used[] = {basic.store.X1, basic.store.X2};
+    for (std::size_t i = 0; i < record->tipRoot.size(); ++i)
+        shown[i]->setText(QString::fromStdString(record->tipRoot[i]));
+    const gear::TGearResults& store = record->basic.store;
+    const double used[] = {store.X1, store.X2};
     for (int gear = 0; gear < 2; ++gear)
         shiftsUsed[gear]->setText(
             QString::fromStdString(gear::FormatFixed(used[gear], 6, 3, separator)).trimmed());
-    OfferMeasuringDiameters({basic.store.D1, basic.store.D2});
+    OfferMeasuringDiameters({store.D1, store.D2});
     return false;
 }
 
@@ -129,16 +121,20 @@ void TfMainForm::OfferMeasuringDiameters(const std::array<double, 2>& reference)
 }
 
 bool TfMainForm::LeaveSectionsPage() {
-    if (CheckDy()) return true;
-    // CheckDy has read both texts, or they are the program's own tip diameters.
-    const gear::MeasuringDiameters dy{gear::TextToNumber(EntryText("eDy1"), separator),
-                                      gear::TextToNumber(EntryText("eDy2"), separator)};
+    if (!sectionBoxes[4]->isChecked()) {
+        // No chordal thickness wanted: measure at the tip circles.
+        EntryEdit("eDy1")->setText(tipDiameters[0]->text());
+        EntryEdit("eDy2")->setText(tipDiameters[1]->text());
+    }
+    auto record = ReadEntries(gear::entries::Upto::Measuring);
+    if (!record) return true;
     gear::ReportSections sections;
     for (int section = 2; section <= 8; ++section)
         sections.ticked[static_cast<std::size_t>(section)] =
             sectionBoxes[static_cast<std::size_t>(section - 1)]->isChecked();
-    auto computed =
-        std::make_unique<gear::Calculation>(gear::Calculate(input, dy, sections, separator));
+    // Continued from the basic geometry the entries were checked with.
+    auto computed = std::make_unique<gear::Calculation>(
+        gear::Calculate(std::move(record->basic), record->dy, sections, separator));
     if (!computed->Ok()) {
         ShowGeneralError(QString::fromStdString(computed->fault->message));
         return true;
@@ -152,67 +148,41 @@ bool TfMainForm::LeaveSectionsPage() {
     reportView->moveCursor(QTextCursor::Start);
     // The tab is found by its class: the window keeps no member for it.
     if (auto* mesh = findChild<MeshPanel*>())
-        mesh->SetCalculation(calculation->store,
-                             TipModificationOf(tipModification->currentIndex()));
+        mesh->SetCalculation(calculation->store, record->modification);
     return false;
 }
 
-bool TfMainForm::ReadEntry(const EntryControls& controls, double& value) {
-    QLineEdit* edit = controls.edit;
+std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries::Upto upto) {
+    auto read = gear::entries::ReadInput(Typed(), upto);
+    auto* record = std::get_if<gear::entries::InputRecord>(&read);
+    const auto* refused = std::get_if<gear::entries::Refusal>(&read);
+    // The record as far as read, up to the refused entry; the pages beyond
+    // keep what they had.
+    const gear::TGearInput& got = record ? record->input : refused->read;
+    for (const gear::entries::Entry& entry : gear::entries::Table()) {
+        if (refused && entry.name == refused->field) break;
+        if (entry.member &&
+            (upto != gear::entries::Upto::GearPage || entry.page == gear::entries::Page::GearData))
+            input.*entry.member = got.*entry.member;
+    }
+    if (record) return std::move(*record);
+    if (refused->kind == gear::entries::Refusal::Kind::Calculation) {
+        ShowGeneralError(Stored(refused->message));
+        return std::nullopt;
+    }
     // Focused with its text selected: the highlight the message speaks of.
-    edit->setFocus();
-    edit->selectAll();
-    const auto message = gear::entries::Read(*controls.entry, Text(edit), separator, value);
-    if (!message) return false;
-    ShowEntryError(this, Stored(*message));
-    edit->setFocus();
-    edit->selectAll();
-    return true;
-}
-
-bool TfMainForm::ReadPage(Page page) {
-    const gear::entries::Page tablePage =
-        page == List1 ? gear::entries::Page::GearData : gear::entries::Page::Rack;
-    // The variant not chosen and a modification not chosen carry zeros.
-    for (const EntryControls& controls : entryControls) {
-        const gear::entries::Entry& entry = *controls.entry;
-        if (entry.page == tablePage && entry.member && !Applies(entry.when))
-            input.*entry.member = 0.0;
-    }
-    for (const EntryControls& controls : entryControls) {
-        const gear::entries::Entry& entry = *controls.entry;
-        if (entry.page != tablePage || !entry.member || !Applies(entry.when)) continue;
-        if (ReadEntry(controls, input.*entry.member)) return true;
-    }
-    return false;
-}
-
-bool TfMainForm::CheckDy() {
-    if (!sectionBoxes[4]->isChecked()) {
-        // No chordal thickness wanted: measure at the tip circles.
-        EntryEdit("eDy1")->setText(tipDiameters[0]->text());
-        EntryEdit("eDy2")->setText(tipDiameters[1]->text());
-        return false;
-    }
-    return CheckOneDy(1) || CheckOneDy(2);
-}
-
-bool TfMainForm::CheckOneDy(int gear) {
-    const EntryControls* controls = Controls(gear == 1 ? "eDy1" : "eDy2");
-    const std::size_t index = static_cast<std::size_t>(gear - 1);
-    // The bounds are the diameters as shown, rounded to three decimals. Their
-    // texts come from the program, so a failure there is not the user's.
-    const std::string da = Text(tipDiameters[index]), df = Text(rootDiameters[index]);
-    const double tip = gear::TextToNumber(da, separator);
-    const double root = gear::TextToNumber(df, separator);
-    double measure = 0.0;
-    if (ReadEntry(*controls, measure)) return true;
-    if (measure <= tip && measure >= root) return false;
-    // What was typed stays, to be corrected.
-    ShowEntryError(this, Stored(gear::entries::MeasuringRangeMessage(gear, da, df)));
-    controls->edit->setFocus();
-    controls->edit->selectAll();
-    return true;
+    QWidget* field = FieldWidget(refused->field);
+    const auto highlight = [field] {
+        if (!field) return;
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+        if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
+            box->lineEdit()->selectAll();
+    };
+    highlight();
+    ShowEntryError(this, Stored(refused->message));
+    highlight();
+    return std::nullopt;
 }
 
 } // namespace korvel

@@ -1,6 +1,6 @@
 #include "shift_map_window.h"
 
-#include "entries.h"
+#include "entry_input.h"
 #include "faults.h"
 #include "number_text.h"
 #include "shift_map_canvas.h"
@@ -29,65 +29,36 @@ namespace {
 
 using gear::shiftmap::ShiftMap;
 
-template <class W> W* Control(QWidget* form, const char* name) {
-    return form ? form->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-}
+// The entries the map itself depends on; the rest as far as readable (0
+// otherwise): the map does not depend on them, the report of a clicked point does.
+constexpr std::string_view MapEntries[] = {"eZ1", "eZ2", "eM", "eB", "eA", "eHa", "eHl", "eC"};
 
 // Reads the entries the map needs from the gear-data and rack pages; false
-// when one of them is no number in its range.
-bool ReadPair(QWidget* form, gear::TGearInput& pair) {
-    const char separator = SystemDecimalSeparator();
-    const char* needed[] = {"eZ1", "eZ2", "eM", "eB", "eA", "eHa", "eHl", "eC"};
-    for (const char* name : needed) {
-        const gear::entries::Entry* entry = gear::entries::Find(name);
-        const QLineEdit* edit = Control<QLineEdit>(form, name);
-        if (!entry || !edit || !entry->member) return false;
-        if (gear::entries::Read(*entry, edit->text().toStdString(), separator, pair.*entry->member))
-            return false;
-    }
-    // The rest as far as readable: the map does not depend on them, the
-    // report of a clicked point does.
-    const auto optional = [&](const char* name, double& field) {
-        const QLineEdit* edit = Control<QLineEdit>(form, name);
-        try {
-            field = edit && edit->isEnabled()
-                        ? gear::TextToNumber(edit->text().toStdString(), separator)
-                        : 0.0;
-        } catch (const gear::GearError&) {
-            field = 0;
-        }
-    };
-    optional("eB1", pair.B1);
-    optional("eB2", pair.B2);
-    optional("eHg", pair.HgStar);
-    optional("eD", pair.DeltaStar);
-    const QRadioButton* byDistance = Control<QRadioButton>(form, "rb1");
-    pair.Aw = 0;
-    if (byDistance && byDistance->isChecked()) optional("eAw", pair.Aw);
+// when one of them is refused.
+bool ReadPair(const FormOperations& form, gear::TGearInput& pair) {
+    const auto read =
+        gear::entries::ReadInput(form.Entries(), gear::entries::Upto::RackPage, MapEntries);
+    const auto* record = std::get_if<gear::entries::InputRecord>(&read);
+    if (!record) return false;
+    pair = record->input;
     return true;
 }
 
-std::optional<QPointF> TypedShifts(QWidget* form) {
-    const char separator = SystemDecimalSeparator();
-    const QLineEdit* e1 = Control<QLineEdit>(form, "eX1");
-    const QLineEdit* e2 = Control<QLineEdit>(form, "eX2");
-    const QRadioButton* byShifts = Control<QRadioButton>(form, "rb2");
-    if (!e1 || !e2 || !byShifts || !byShifts->isChecked()) return std::nullopt;
+std::optional<QPointF> TypedShifts(const FormOperations& form) {
+    const gear::entries::TypedEntries typed = form.Entries();
+    if (typed.centreDistanceGiven) return std::nullopt;
     try {
-        return QPointF(gear::TextToNumber(e1->text().toStdString(), separator),
-                       gear::TextToNumber(e2->text().toStdString(), separator));
+        return QPointF(gear::TextToNumber(*typed.Text("eX1"), typed.separator),
+                       gear::TextToNumber(*typed.Text("eX2"), typed.separator));
     } catch (const gear::GearError&) {
         return std::nullopt;
     }
 }
 
-// Every entry the map reads, so that a change starts it again.
-constexpr const char* Watched[] = {"eZ1", "eZ2", "eM",  "eB",  "eA",  "eHa", "eHl",
-                                   "eC",  "eAw", "eX1", "eX2", "eHg", "eD"};
-
 } // namespace
 
-TfShiftMap::TfShiftMap(QWidget* mainForm) : QWidget(mainForm, Qt::Window), form(mainForm) {
+TfShiftMap::TfShiftMap(FormOperations& mainForm)
+    : QWidget(mainForm.Window(), Qt::Window), form(mainForm) {
     setObjectName(QStringLiteral("fShiftMap"));
     setWindowTitle(QStringLiteral("Карта коэффициентов смещения"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -122,12 +93,7 @@ TfShiftMap::TfShiftMap(QWidget* mainForm) : QWidget(mainForm, Qt::Window), form(
     connect(canvas, &ShiftMapCanvas::ViewChanged, restart, qOverload<>(&QTimer::start));
     connect(canvas, &ShiftMapCanvas::Hovered, status, &QLabel::setText);
     connect(canvas, &ShiftMapCanvas::Picked, this, &TfShiftMap::SetShifts);
-    for (const char* name : Watched)
-        if (auto* edit = Control<QLineEdit>(form, name))
-            connect(edit, &QLineEdit::textChanged, this, &TfShiftMap::EntriesChanged);
-    for (const char* name : {"rb1", "rb2"})
-        if (auto* radio = Control<QRadioButton>(form, name))
-            connect(radio, &QRadioButton::toggled, this, &TfShiftMap::EntriesChanged);
+    form.OnEntriesChanged(this, [this] { EntriesChanged(); });
     resize(760, 640);
     EntriesChanged();
 }
@@ -216,14 +182,11 @@ void TfShiftMap::StartPass(int n) {
 }
 
 void TfShiftMap::SetShifts(double x1, double x2) {
-    const char separator = SystemDecimalSeparator();
-    auto* rb2 = Control<QRadioButton>(form, "rb2");
-    auto* e1 = Control<QLineEdit>(form, "eX1");
-    auto* e2 = Control<QLineEdit>(form, "eX2");
-    if (!rb2 || !e1 || !e2) return;
-    rb2->setChecked(true);
-    e1->setText(QString::fromStdString(gear::FormatFixed(x1, 7, 4, separator)));
-    e2->setText(QString::fromStdString(gear::FormatFixed(x2, 7, 4, separator)));
+    gear::entries::TypedEntries entries = form.Entries();
+    entries.centreDistanceGiven = false;
+    *entries.Text("eX1") = gear::FormatFixed(x1, 7, 4, entries.separator);
+    *entries.Text("eX2") = gear::FormatFixed(x2, 7, 4, entries.separator);
+    form.SetEntries(entries);
 }
 
 bool TfShiftMap::SaveTo(const QString& path) const {
@@ -269,23 +232,23 @@ void TfShiftMap::Save(const char* filter, const char* ending) {
     if (!SaveTo(path)) status->setText(QStringLiteral("Не удалось сохранить файл %1.").arg(path));
 }
 
-void AttachShiftMap(QWidget* mainForm) {
-    auto* group = Control<QGroupBox>(mainForm, "gb6");
+void AttachShiftMap(FormOperations& mainForm) {
+    QWidget* group = mainForm.VariantGroup();
     if (!group) return;
     auto* button = new QPushButton(QStringLiteral("Карта смещений…"), group);
     button->setObjectName(QStringLiteral("bbShiftMap"));
     button->setToolTip(QStringLiteral("Области допустимых коэффициентов смещения x1, x2"));
     button->setGeometry(10, 78, 170, 26);
-    const auto update = [mainForm, button] {
+    const auto update = [&mainForm, button] {
         gear::TGearInput probe;
         button->setEnabled(ReadPair(mainForm, probe));
     };
-    for (const char* name : Watched)
-        if (auto* edit = Control<QLineEdit>(mainForm, name))
-            QObject::connect(edit, &QLineEdit::textChanged, button, update);
+    mainForm.OnEntriesChanged(button, update);
     update();
-    QObject::connect(button, &QPushButton::clicked, mainForm, [mainForm] {
-        auto* open = mainForm->findChild<TfShiftMap*>(QStringLiteral("fShiftMap"));
+    QObject::connect(button, &QPushButton::clicked, button, [&mainForm] {
+        // Found by its class: one map per window.
+        auto* open =
+            mainForm.Window()->findChild<TfShiftMap*>(QString(), Qt::FindDirectChildrenOnly);
         if (!open) open = new TfShiftMap(mainForm);
         open->show();
         open->raise();
