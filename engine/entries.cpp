@@ -1,5 +1,6 @@
 #include "entries.h"
 
+#include "entry_names.h"
 #include "faults.h"
 #include "gear_data.h"
 #include "number_text.h"
@@ -52,6 +53,14 @@ constexpr Entry kEntries[] = {
     {"eDy2", Page::Sections, "GroupBox1", "- заданной окружности", "Dy =", "мм", nullptr, "0.0",
      When::ChordalSection, Range::Measuring, "Диаметр заданной окружности колеса Dy"},
 };
+
+// The table holds the text entries of the list of names, in its order.
+static_assert(std::size(kEntries) == TextEntryCount);
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kEntries); ++i)
+        if (kEntries[i].name != Names[i]) return false;
+    return true;
+}());
 
 // The program's own message for a text that is no number.
 constexpr std::string_view ConversionText =
@@ -249,8 +258,8 @@ std::string Folded(std::string_view text) {
 
 } // namespace
 
-std::optional<Refusal> DirectionViolation(std::string_view pinionText, std::string_view wheelText,
-                                          double beta) {
+std::optional<DirectionRefusal> DirectionViolation(std::string_view pinionText,
+                                                   std::string_view wheelText, double beta) {
     const std::string spur = Folded(Directions[0]), right = Folded(Directions[1]),
                       left = Folded(Directions[2]);
     const std::string pinion = Folded(pinionText), wheel = Folded(wheelText);
@@ -259,7 +268,7 @@ std::optional<Refusal> DirectionViolation(std::string_view pinionText, std::stri
         std::string text = "Недопустимое значение поля «Направление зубьев ";
         text += ofPinion ? "шестерни" : "колеса";
         text += "».\r" + allowed;
-        return Refusal{ofPinion ? "cbN1" : "cbN2", text};
+        return DirectionRefusal{ofPinion ? "cbN1" : "cbN2", text};
     };
     if (beta == 0) {
         if (pinion != spur)
@@ -278,6 +287,13 @@ std::optional<Refusal> DirectionViolation(std::string_view pinionText, std::stri
         return refuse(false, "При угле наклона зуба β больше 0 колесо нарезается с направлением, "
                              "противоположным направлению шестерни: " +
                                  quoted(opposite) + ".");
+    return std::nullopt;
+}
+
+std::optional<std::size_t> DirectionIndex(std::string_view text) {
+    const std::string folded = Folded(text);
+    for (std::size_t i = 0; i < std::size(Directions); ++i)
+        if (folded == Folded(Directions[i])) return i;
     return std::nullopt;
 }
 

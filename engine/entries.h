@@ -6,6 +6,7 @@
 
 #include "gear_input.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +65,10 @@ const Entry* Find(std::string_view name);
 inline constexpr std::string_view Directions[] = {"Прямое", "Правое", "Левое"};
 inline constexpr std::string_view Modifications[] = {"Без модификации", "Прямая", "Закругленная"};
 
+// The index in Directions of a direction as typed into its editable box:
+// blanks around it and the case of its letters do not count ("левое ").
+std::optional<std::size_t> DirectionIndex(std::string_view text);
+
 // Reads `text` of `entry` with `separator` into `value` and checks its range.
 // Gives the message to show when the text is no number (the program's own
 // conversion message) or the value lies outside the range of the entry.
@@ -74,12 +79,12 @@ std::optional<std::string> Read(const Entry& entry, std::string_view text, char 
 // both gears only for a spur pair, "Правое"/"Левое" opposite on the two gears
 // only for a helical one. Otherwise the box to blame (cbN1 or cbN2) and its
 // message.
-struct Refusal {
+struct DirectionRefusal {
     std::string_view field;
     std::string message;
 };
-std::optional<Refusal> DirectionViolation(std::string_view pinion, std::string_view wheel,
-                                          double beta);
+std::optional<DirectionRefusal> DirectionViolation(std::string_view pinion, std::string_view wheel,
+                                                   double beta);
 
 // The message when a pair cannot be made: the root diameter of a gear not
 // above 0 or its tip diameter not above the root diameter, pinion first.

@@ -22,50 +22,13 @@ namespace gear::file {
 
 namespace {
 
-constexpr std::size_t ComboIndex(std::size_t k) { return NumberEntries.size() + k; }
-constexpr std::size_t CbN1 = ComboIndex(0);
-constexpr std::size_t CbN2 = ComboIndex(1);
-constexpr std::size_t CbM = ComboIndex(2);
-
-constexpr std::string_view EntryName(std::size_t i) { return EntryNameOf(i); }
+using entries::IndexOf;
 
 // More than any window could hold; beyond it a file is no calculation file,
 // and reading it would only cost time.
 constexpr qsizetype MaxFileBytes = 1 << 20;
 // A line edit's own limit.
 constexpr qsizetype MaxTextLength = 32767;
-
-// A name of at most eight bytes as one integer, its bytes in order and
-// zeros after them, so that names compare in one step; 0 for a longer one.
-constexpr std::uint64_t PackedName(std::string_view name) {
-    if (name.empty() || name.size() > 8) return 0;
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-    return packed;
-}
-
-// Every entry's name packed, by its index in CalcFile::texts. Every file
-// read and every calculation looks its twenty names up, each among twenty.
-constexpr auto PackedEntryNames = [] {
-    std::array<std::uint64_t, NumberEntries.size() + ComboEntries.size()> packed{};
-    for (std::size_t i = 0; i < packed.size(); ++i)
-        packed[i] = PackedName(EntryName(i));
-    return packed;
-}();
-static_assert(std::find(PackedEntryNames.begin(), PackedEntryNames.end(), 0) ==
-                  PackedEntryNames.end(),
-              "every entry's name fits in eight bytes");
-
-std::optional<std::size_t> IndexOf(std::string_view name) {
-    const std::uint64_t packed = PackedName(name);
-    if (packed == 0) return std::nullopt;
-    for (std::size_t i = 0; i < PackedEntryNames.size(); ++i) {
-        // The length too: a zero byte inside a name packs as its end.
-        if (PackedEntryNames[i] == packed && EntryName(i).size() == name.size()) return i;
-    }
-    return std::nullopt;
-}
 
 std::string SectionName(int n) { return "chbP" + std::to_string(n); }
 
@@ -134,7 +97,7 @@ std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
         const QString key = it.key();
         std::size_t i = 0;
         while (i < found.size() &&
-               key != QLatin1String(EntryName(i).data(), qsizetype(EntryName(i).size())))
+               key != QLatin1String(EntryNameOf(i).data(), qsizetype(EntryNameOf(i).size())))
             ++i;
         if (i == found.size()) {
             const std::string name = "entries." + Utf8(key);
@@ -143,10 +106,10 @@ std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
         found[i] = it.value();
     }
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const auto field = [&] { return "entries." + std::string(EntryName(i)); };
+        const auto field = [&] { return "entries." + std::string(EntryNameOf(i)); };
         if (!found[i]) {
             std::string what;
-            if (const entries::Entry* entry = entries::Find(EntryName(i)))
+            if (const entries::Entry* entry = entries::Find(EntryNameOf(i)))
                 what = " (" + std::string(entry->quantity) + ")";
             return Error("В файле нет поля " + Quoted(field()) + what + ".", field());
         }
@@ -384,23 +347,6 @@ private:
     }
 };
 
-// Whether an entry takes part in the calculation of `file`.
-bool Applies(const entries::Entry& entry, const CalcFile& file) {
-    switch (entry.when) {
-    case entries::When::Always:
-        return true;
-    case entries::When::CentreDistanceGiven:
-        return file.centreDistanceGiven;
-    case entries::When::ShiftsGiven:
-        return !file.centreDistanceGiven;
-    case entries::When::TipModified:
-        return file.texts[CbM] != entries::Modifications[0];
-    case entries::When::ChordalSection:
-        return file.sections[5];
-    }
-    return true;
-}
-
 FileCalculation Failure(std::string message, std::string_view field = {}) {
     FileCalculation result;
     result.message = std::move(message);
@@ -408,62 +354,20 @@ FileCalculation Failure(std::string message, std::string_view field = {}) {
     return result;
 }
 
-// The measuring diameter of one gear: read, then within the bounds as the
-// sections page shows them.
-std::optional<FileCalculation> ReadDy(const CalcFile& file, int gearNumber,
-                                      const TGearResults& basic, double& dy) {
-    const std::string_view name = gearNumber == 1 ? "eDy1" : "eDy2";
-    const entries::Entry* entry = entries::Find(name);
-    if (auto message = entries::Read(*entry, *file.Text(name), file.separator, dy))
-        return Failure(*message, name);
-    const auto range = entries::MeasuringRangeOf(basic, gearNumber, file.separator);
-    if (auto message = entries::MeasuringRangeViolation(gearNumber, dy, range, file.separator))
-        return Failure(*message, name);
-    return std::nullopt;
-}
-
 FileCalculation CalculateChecked(const CalcFile& file, bool withReport) {
-    TGearInput input;
-    // The directions are checked where the window checks them: on leaving
-    // the first page, before the rack's entries are read.
-    const auto directions = [&] {
-        return entries::DirectionViolation(file.texts[CbN1], file.texts[CbN2], input.Beta);
-    };
-    bool directionsChecked = false;
-    for (const entries::Entry& entry : entries::Table()) {
-        if (entry.range == entries::Range::Measuring || !Applies(entry, file)) continue;
-        if (entry.page != entries::Page::GearData && !directionsChecked) {
-            directionsChecked = true;
-            if (auto refused = directions()) return Failure(refused->message, refused->field);
-        }
-        double value = 0;
-        if (auto message = entries::Read(entry, *file.Text(entry.name), file.separator, value))
-            return Failure(*message, entry.name);
-        input.*entry.member = value;
-    }
-    StoreCalculation basic = CalculateBasicGeometry(input);
-    if (!basic.Ok()) return Failure(basic.fault->message, basic.fault->field);
-    if (auto message = entries::PairCannotBeMade(basic.store, file.separator))
-        return Failure(*message);
-
-    // Da1, Da2, Df1, Df2 as the sections page shows them.
-    const auto shown = FormatTipRootDiameters(basic.store, file.separator);
-    MeasuringDiameters dy;
-    if (file.sections[5]) {
-        if (auto failed = ReadDy(file, 1, basic.store, dy.dy1)) return *failed;
-        if (auto failed = ReadDy(file, 2, basic.store, dy.dy2)) return *failed;
-    } else {
-        // No chordal thickness wanted: measured at the tip circles, as shown.
-        dy.dy1 = TextToNumber(shown[0], file.separator);
-        dy.dy2 = TextToNumber(shown[1], file.separator);
-    }
-    // Continued from the basic geometry above: computing it again would cost
+    auto read = entries::ReadInput(file);
+    if (auto* refused = std::get_if<entries::Refusal>(&read))
+        return Failure(std::move(refused->message), refused->field);
+    entries::InputRecord& record = std::get<entries::InputRecord>(read);
+    // Continued from the basic geometry ReadInput computed: computing it again would cost
     // a batch a fifth of its time.
     FileCalculation result;
+    result.modification = record.modification;
     if (withReport) {
-        result.calc = gear::Calculate(std::move(basic), dy, SectionsOf(file), file.separator);
+        result.calc =
+            gear::Calculate(std::move(record.basic), record.dy, SectionsOf(file), file.separator);
     } else {
-        result.calc = gear::CalculateWithoutReport(std::move(basic), dy);
+        result.calc = gear::CalculateWithoutReport(std::move(record.basic), record.dy);
     }
     if (!result.calc.Ok()) {
         result.message = result.calc.fault->message;
@@ -483,16 +387,6 @@ FileCalculation CalculateCaught(const CalcFile& file, bool withReport) {
 }
 
 } // namespace
-
-std::string* CalcFile::Text(std::string_view name) {
-    const auto index = IndexOf(name);
-    return index ? &texts[*index] : nullptr;
-}
-
-const std::string* CalcFile::Text(std::string_view name) const {
-    const auto index = IndexOf(name);
-    return index ? &texts[*index] : nullptr;
-}
 
 CalcFile StartFile(char separator) {
     CalcFile file;
@@ -514,7 +408,7 @@ std::string Write(const CalcFile& file) {
     out += ",\n  \"entries\": {";
     for (std::size_t i = 0; i < file.texts.size(); ++i) {
         out += i == 0 ? "\n    " : ",\n    ";
-        AppendJsonText(out, EntryName(i));
+        AppendJsonText(out, EntryNameOf(i));
         out += ": ";
         AppendJsonText(out, file.texts[i]);
     }
@@ -598,31 +492,6 @@ CalcFile WithSeparator(CalcFile file, char separator) {
     return file;
 }
 
-EntryTexts EntryTextsOf(const CalcFile& file) {
-    EntryTexts texts;
-    const auto text = [&](std::string_view name) { return *file.Text(name); };
-    texts.eZ1 = text("eZ1");
-    texts.eZ2 = text("eZ2");
-    texts.eB1 = text("eB1");
-    texts.eB2 = text("eB2");
-    texts.cbN1 = text("cbN1");
-    texts.cbN2 = text("cbN2");
-    texts.eM = text("eM");
-    texts.eB = text("eB");
-    texts.rb1 = file.centreDistanceGiven;
-    texts.eAw = text("eAw");
-    texts.eX1 = text("eX1");
-    texts.eX2 = text("eX2");
-    texts.eA = text("eA");
-    texts.eHa = text("eHa");
-    texts.eHl = text("eHl");
-    texts.eC = text("eC");
-    texts.cbM = text("cbM");
-    texts.eHg = text("eHg");
-    texts.eD = text("eD");
-    return texts;
-}
-
 ReportSections SectionsOf(const CalcFile& file) {
     ReportSections sections;
     sections.ticked = file.sections;
@@ -639,9 +508,9 @@ std::vector<std::string> ResultLines(const FileCalculation& result) {
     if (result.Ok()) return result.calc.report;
     std::vector<std::string> lines;
     if (!result.field.empty()) {
-        const entries::Entry* entry = entries::Find(result.field);
+        const std::string_view quantity = entries::Quantity(result.field);
         lines.push_back("Поле " + result.field +
-                        (entry ? " «" + std::string(entry->quantity) + "»:" : ":"));
+                        (quantity.empty() ? ":" : " «" + std::string(quantity) + "»:"));
     }
     std::string_view rest = result.message;
     for (;;) {
@@ -657,8 +526,11 @@ std::string FaultLine(const FileCalculation& result) {
     std::string line;
     if (!result.field.empty()) {
         line = "поле " + result.field;
-        if (const entries::Entry* entry = entries::Find(result.field))
-            line += " «" + std::string(entry->quantity) + "»";
+        // A box is named unless its message names it already.
+        const std::string quantity = "«" + std::string(entries::Quantity(result.field)) + "»";
+        if (entries::Find(result.field) ||
+            (quantity.size() > 4 && result.message.find(quantity) == std::string::npos))
+            line += " " + quantity;
         line += ": ";
     }
     for (const char c : result.message)

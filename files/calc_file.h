@@ -15,8 +15,10 @@
 #pragma once
 
 #include "calculation.h"
+#include "entry_input.h"
 #include "header_block.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -33,30 +35,23 @@ inline constexpr int FormatVersion = 1;
 inline constexpr std::string_view Extension = ".korvel";
 
 // The names of the entries the file holds, as the window's controls are named.
-inline constexpr std::array<std::string_view, 17> NumberEntries = {
-    "eZ1", "eZ2", "eM",  "eB", "eAw", "eX1", "eX2",  "eB1", "eB2",
-    "eA",  "eHa", "eHl", "eC", "eHg", "eD",  "eDy1", "eDy2"};
-inline constexpr std::array<std::string_view, 3> ComboEntries = {"cbN1", "cbN2", "cbM"};
+inline constexpr auto NumberEntries = [] {
+    std::array<std::string_view, entries::TextEntryCount> names{};
+    std::copy_n(entries::Names.begin(), names.size(), names.begin());
+    return names;
+}();
+inline constexpr auto ComboEntries = [] {
+    std::array<std::string_view, entries::ChoiceCount> names{};
+    std::copy_n(entries::Names.begin() + entries::TextEntryCount, names.size(), names.begin());
+    return names;
+}();
 
 // The name of CalcFile::texts[i].
-constexpr std::string_view EntryNameOf(std::size_t i) {
-    return i < NumberEntries.size() ? NumberEntries[i] : ComboEntries[i - NumberEntries.size()];
-}
+constexpr std::string_view EntryNameOf(std::size_t i) { return entries::Names[i]; }
 
-struct CalcFile {
-    // Texts of NumberEntries, then ComboEntries, in that order.
-    std::array<std::string, NumberEntries.size() + ComboEntries.size()> texts;
-    bool centreDistanceGiven = false; // rb1; otherwise rb2, the shifts are given
-    // sections[n] for chbPn, n = 2..8; 0 and 1 unused (section 1 is always on).
-    std::array<bool, 9> sections{true, true, true, true, true, true, true, true, true};
-    char separator = '.'; // the decimal separator the number texts were typed with
-
-    // The text of an entry by its control's name; nullptr for an unknown name.
-    std::string* Text(std::string_view name);
-    const std::string* Text(std::string_view name) const;
-
-    bool operator==(const CalcFile&) const = default;
-};
+// A file keeps the entries as typed: texts of NumberEntries, then
+// ComboEntries, the variant, the sections and the separator.
+using CalcFile = entries::TypedEntries;
 
 // The window's start entries, written with `separator`.
 CalcFile StartFile(char separator);
@@ -97,15 +92,13 @@ const char* JsonKindName(const QJsonValue& value);
 CalcFile WithSeparator(CalcFile file, char separator);
 
 // The entry texts as the export's header block echoes them.
-EntryTexts EntryTextsOf(const CalcFile& file);
+using gear::EntryTextsOf;
 
 // The report's sections as the file ticks them.
 ReportSections SectionsOf(const CalcFile& file);
 
-// A calculation from the entries, as the window makes it: the entries are
-// read in the wizard's order by their rules, the basic geometry computed, the
-// pair checked, the measuring diameters read and checked against the tip and
-// root diameters as the sections page shows them.
+// A calculation from the entries, as the window makes it: the input record
+// by entries::ReadInput, then the calculation from its basic geometry.
 struct FileCalculation {
     Calculation calc;
     // Empty when the calculation went through; otherwise the message the
@@ -113,6 +106,8 @@ struct FileCalculation {
     // calculation itself).
     std::string message;
     std::string field;
+    // The tip modification the file chose.
+    form::TipModification modification = form::TipModification::None;
     bool Ok() const { return message.empty(); }
 };
 

@@ -1,5 +1,7 @@
 #include "store_fields.h"
 
+#include "member_count.h"
+
 namespace gear::fields {
 
 namespace {
@@ -127,6 +129,29 @@ constexpr Check kChecks[] = {
     {"BoundaryOnInvolute1", &G::BoundaryOnInvolute1},
     {"BoundaryOnInvolute2", &G::BoundaryOnInvolute2},
 };
+
+// Members that are neither a quantity nor a check of the pair: the variant
+// it was given in says how the pair was entered, not what it is.
+constexpr Flag G::*kLeftOut[] = {&G::CentreDistanceGiven};
+
+// Every member of the store once: as many rows as members, none twice.
+static_assert(std::size(kQuantities) + std::size(kChecks) + std::size(kLeftOut) ==
+                  MemberCount<TGearResults>(),
+              "a member of the store without its row here, or a row too many");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < std::size(kQuantities); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (kQuantities[i].member == kQuantities[j].member ||
+                    kQuantities[i].name == kQuantities[j].name)
+                    return false;
+        for (std::size_t i = 0; i < std::size(kChecks); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (kChecks[i].member == kChecks[j].member || kChecks[i].name == kChecks[j].name)
+                    return false;
+        return true;
+    }(),
+    "a member or a name of the store twice");
 
 } // namespace
 

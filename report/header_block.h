@@ -7,6 +7,10 @@
 
 namespace gear {
 
+namespace entries {
+struct TypedEntries;
+} // namespace entries
+
 // The entry fields as they stand at the moment of the export, unconverted;
 // for the combo boxes the text they show.
 struct EntryTexts {
@@ -16,6 +20,9 @@ struct EntryTexts {
     std::string eA, eHa, eHl, eC;
     std::string cbM, eHg, eD;
 };
+
+// The entry texts of `typed` as the header block echoes them.
+EntryTexts EntryTextsOf(const entries::TypedEntries& typed);
 
 // The header block: a framed banner, then the entry texts behind their labels;
 // 39 lines with the shift coefficients given, 38 with the centre distance.

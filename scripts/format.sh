@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 wanted_major=14
-folders=(engine report files export wizard app bench fuzz)
+folders=(engine io report files export wizard app bench fuzz)
 
 mode=fix
 case "${1:-}" in

@@ -1,10 +1,7 @@
 #include "file_actions.h"
 
 #include "checked_file.h"
-#include "entries.h"
-#include "main_form.h"
 #include "measured_dialog.h"
-#include "mesh_panel.h"
 #include "messages.h"
 #include "report_document.h"
 #include "sheet_dialog.h"
@@ -44,10 +41,6 @@ constexpr int MaxRecent = 8;
 const QString RecentKey = QStringLiteral("recentFiles");
 const QString FileFilter = QStringLiteral("Файлы расчета (*.korvel)");
 
-template <class W> W* Control(const QWidget* form, std::string_view name) {
-    return form->findChild<W*>(QString::fromLatin1(name.data(), qsizetype(name.size())));
-}
-
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // A reason as a sentence of its own: "Файл не найден."
@@ -59,19 +52,20 @@ QString Sentence(const std::string& reason) {
 
 } // namespace
 
-FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
+FileActions::FileActions(FormOperations& owner)
+    : QObject(owner.Window()), form(owner), window(owner.Window()) {
     setObjectName(QStringLiteral("fileActions"));
-    plainTitle = form->windowTitle();
+    plainTitle = window->windowTitle();
 
     const auto action = [this](const char* name, const QString& text, const QKeySequence& keys,
                                auto slot) {
-        auto* act = new QAction(text, form);
+        auto* act = new QAction(text, window);
         act->setObjectName(QString::fromLatin1(name));
         act->setShortcut(keys);
         act->setShortcutContext(Qt::WindowShortcut);
         connect(act, &QAction::triggered, this,
                 [this, slot] { RunHandler([this, slot] { (this->*slot)(); }); });
-        form->addAction(act);
+        window->addAction(act);
         return act;
     };
     QAction* actNew =
@@ -86,8 +80,8 @@ FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
 
     // On the header panel, clear of the page titles and of the bottom
     // panel's buttons, which fill it at the designed size.
-    auto* header = Control<QWidget>(form, "Panel1");
-    auto* menu = new QMenu(form);
+    QWidget* header = form.HeaderPanel();
+    auto* menu = new QMenu(window);
     menu->setObjectName(QStringLiteral("mnFile"));
     menu->addAction(actNew);
     menu->addAction(actOpen);
@@ -128,110 +122,36 @@ FileActions::FileActions(TfMainForm* owner) : QObject(owner), form(owner) {
     connect(bbPdf, &QPushButton::clicked, this, [this] { RunHandler([this] { ExportPdf(); }); });
     connect(bbPrint, &QPushButton::clicked, this,
             [this] { RunHandler([this] { PrintResults(); }); });
-    auto* pages = Control<QStackedWidget>(form, "Notbok");
-    const auto showResultsButtons = [this, pages] {
-        const bool results = pages->currentIndex() == TfMainForm::List4;
+    const auto showResultsButtons = [this] {
+        const bool results = form.CurrentPage() == FormOperations::List4;
         bbPdf->setVisible(results);
         bbPrint->setVisible(results);
         bbSheet->setVisible(results);
-        // A page is built when first shown: its controls are followed from
-        // before the user can reach them.
-        FollowUserEdits();
     };
-    connect(pages, &QStackedWidget::currentChanged, this, showResultsButtons);
+    form.OnPageChanged(this, showResultsButtons);
     showResultsButtons();
+    form.OnEntriesChanged(this, [this] { Track(); });
+    form.OnUserEdit(this, [this] { userEdited = true; });
 
-    form->setAcceptDrops(true);
-    form->installEventFilter(this);
-}
-
-void FileActions::EnsureControls() {
-    if (controlsTracked) return;
-    controlsTracked = true;
-    // The pages are built when first shown; a file needs every entry now.
-    form->BuildAllPages();
-    for (const std::string_view name : gear::file::NumberEntries)
-        connect(Control<QLineEdit>(form, name), &QLineEdit::textChanged, this, &FileActions::Track);
-    for (const std::string_view name : gear::file::ComboEntries)
-        connect(Control<QComboBox>(form, name), &QComboBox::currentTextChanged, this,
-                &FileActions::Track);
-    connect(Control<QRadioButton>(form, "rb1"), &QRadioButton::toggled, this, &FileActions::Track);
-    for (int n = 2; n <= 8; ++n)
-        connect(Control<QCheckBox>(form, "chbP" + std::to_string(n)), &QCheckBox::toggled, this,
-                &FileActions::Track);
-    FollowUserEdits();
-}
-
-void FileActions::FollowUserEdits() {
-    const auto edited = [this] { userEdited = true; };
-    const auto follow = [this](QObject* control) {
-        if (!control || followed.contains(control)) return false;
-        followed.append(control);
-        return true;
-    };
-    for (const std::string_view name : gear::file::NumberEntries)
-        if (auto* edit = Control<QLineEdit>(form, name); follow(edit))
-            connect(edit, &QLineEdit::textEdited, this, edited);
-    for (const std::string_view name : gear::file::ComboEntries) {
-        auto* box = Control<QComboBox>(form, name);
-        if (!follow(box)) continue;
-        connect(box, &QComboBox::activated, this, edited);
-        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::textEdited, this, edited);
-    }
-    std::vector<std::string> buttons{"rb1", "rb2"};
-    for (int n = 2; n <= 8; ++n)
-        buttons.push_back("chbP" + std::to_string(n));
-    for (const std::string& name : buttons)
-        if (auto* button = Control<QAbstractButton>(form, name); follow(button))
-            connect(button, &QAbstractButton::clicked, this, edited);
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
 }
 
 FileActions* FileActions::Of(const QWidget* owner) {
-    return owner->findChild<FileActions*>(QStringLiteral("fileActions"),
-                                          Qt::FindDirectChildrenOnly);
+    return owner->findChild<FileActions*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 gear::file::CalcFile FileActions::Entries() {
-    EnsureControls();
-    gear::file::CalcFile file;
-    for (const std::string_view name : gear::file::NumberEntries)
-        *file.Text(name) = Control<QLineEdit>(form, name)->text().toStdString();
-    for (const std::string_view name : gear::file::ComboEntries)
-        *file.Text(name) = Control<QComboBox>(form, name)->currentText().toStdString();
-    file.centreDistanceGiven = Control<QRadioButton>(form, "rb1")->isChecked();
-    for (int n = 2; n <= 8; ++n)
-        file.sections[std::size_t(n)] =
-            Control<QCheckBox>(form, "chbP" + std::to_string(n))->isChecked();
+    gear::file::CalcFile file = form.Entries();
     file.separator = SystemDecimalSeparator();
     return file;
 }
 
 void FileActions::Apply(const gear::file::CalcFile& file) {
-    EnsureControls();
-    for (const std::string_view name : gear::file::NumberEntries)
-        Control<QLineEdit>(form, name)->setText(QString::fromStdString(*file.Text(name)));
-    for (const std::string_view name : gear::file::ComboEntries) {
-        auto* box = Control<QComboBox>(form, name);
-        const QString text = QString::fromStdString(*file.Text(name));
-        // The boxes keep each other opposite only when the user picks; a
-        // file holds both as they were.
-        const int index = box->findText(text, Qt::MatchExactly);
-        box->setCurrentIndex(index);
-        if (index < 0) box->setEditText(text);
-    }
-    form->cbMChange();
-    Control<QRadioButton>(form, file.centreDistanceGiven ? "rb1" : "rb2")->setChecked(true);
-    form->UpdateCalcVariant();
-    for (int n = 2; n <= 8; ++n)
-        Control<QCheckBox>(form, "chbP" + std::to_string(n))
-            ->setChecked(file.sections[std::size_t(n)]);
-    form->chbP5Click();
+    form.SetEntries(file);
     // Back to the first entry page: a report or diameters on screen would
     // belong to the entries before.
-    auto* pages = Control<QStackedWidget>(form, "Notbok");
-    if (pages->currentIndex() == TfMainForm::ListAbout) form->bbNextClick();
-    while (pages->currentIndex() > TfMainForm::List1)
-        form->bbPriorClick();
+    form.GoToPage(FormOperations::List1);
 }
 
 bool FileActions::Modified() {
@@ -243,16 +163,16 @@ void FileActions::Track() { UpdateTitle(); }
 
 void FileActions::UpdateTitle() {
     if (fileName.isEmpty()) {
-        form->setWindowTitle(plainTitle);
-        form->setWindowModified(false);
+        window->setWindowTitle(plainTitle);
+        window->setWindowModified(false);
         return;
     }
-    form->setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — ") + plainTitle);
-    form->setWindowModified(Modified());
+    window->setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — ") + plainTitle);
+    window->setWindowModified(Modified());
 }
 
 void FileActions::ShowFailure(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, form);
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, window);
     box.setProperty(StoredTextProperty, text);
     box.exec();
 }
@@ -329,8 +249,8 @@ void FileActions::OpenChosen() {
 QString FileActions::ChooseFile(bool saving, const QString& filter, const QString& suffix) {
     const QString start = fileName.isEmpty() ? QString() : QFileInfo(fileName).path();
     QString path =
-        saving ? QFileDialog::getSaveFileName(form, QStringLiteral("Сохранить"), start, filter)
-               : QFileDialog::getOpenFileName(form, QStringLiteral("Открыть"), start, filter);
+        saving ? QFileDialog::getSaveFileName(window, QStringLiteral("Сохранить"), start, filter)
+               : QFileDialog::getOpenFileName(window, QStringLiteral("Открыть"), start, filter);
     if (saving && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + suffix;
     return path;
@@ -344,7 +264,7 @@ bool FileActions::MaySetEntriesAside() {
             : QStringLiteral("Данные файла «%1» изменены. Сохранить изменения?")
                   .arg(QFileInfo(fileName).fileName());
     QMessageBox box(QMessageBox::Question, QStringLiteral("Несохраненные изменения"), question,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, form);
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
     box.setDefaultButton(QMessageBox::Save);
     box.setProperty(StoredTextProperty, box.text());
     switch (box.exec()) {
@@ -394,7 +314,7 @@ bool FileActions::WritePdf(const QString& path) {
 
 gear::document::Document FileActions::ResultsDocument() {
     std::vector<std::string> report;
-    const QString shown = Control<QPlainTextEdit>(form, "mmPage4")->toPlainText();
+    const QString shown = form.ReportText();
     for (const QString& line : shown.split(QLatin1Char('\n')))
         report.push_back(line.toStdString());
     return gear::document::ResultsDocument(gear::file::EntryTextsOf(Entries()), report);
@@ -411,15 +331,16 @@ void FileActions::ExportSheet() {
     const gear::file::FileCalculation result = gear::file::Calculate(entries);
     if (!result.Ok()) return;
     const QString folder = fileName.isEmpty() ? QDir::homePath() : QFileInfo(fileName).path();
-    SheetDialog dialog(entries.separator, folder, form);
+    SheetDialog dialog(entries.separator, folder, window);
     if (dialog.exec() != QDialog::Accepted) return;
     gear::sheet::SheetChoices choices = dialog.Choices();
     const bool pinion = choices.member == gear::form::Member::Pinion;
-    choices.hand = *entries.Text(pinion ? "cbN1" : "cbN2");
+    // The hand as the list writes it, whatever case it was typed in.
+    const std::string& hand = *entries.Text(pinion ? "cbN1" : "cbN2");
+    const auto direction = gear::entries::DirectionIndex(hand);
+    choices.hand = direction ? std::string(gear::entries::Directions[*direction]) : hand;
     choices.separator = entries.separator;
-    const std::string& tip = *entries.Text("cbM");
-    for (std::size_t i = 0; i < std::size(gear::entries::Modifications); ++i)
-        if (tip == gear::entries::Modifications[i]) choices.tip = TipModificationOf(int(i));
+    choices.tip = result.modification;
     const QString path = dialog.FilePath();
     std::optional<std::string> wrong;
     try {
@@ -438,14 +359,14 @@ void FileActions::ExportSheet() {
 
 void FileActions::PrintResults() {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, form);
+    QPrintDialog dialog(&printer, window);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     if (dialog.exec() != QDialog::Accepted) return;
     gear::document::Print(ResultsDocument(), printer);
 }
 
 bool FileActions::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != form) return false;
+    if (watched != window) return false;
     switch (event->type()) {
     case QEvent::Close:
         if (!MaySetEntriesAside()) {

@@ -1,9 +1,10 @@
 // Calculation files in the window: save, save as, open, recent files, a file
 // dropped on the window, the results as PDF and on paper. Attached to the
-// form from outside; it finds the controls by their object names.
+// form from outside; it reaches the form through its operations.
 #pragma once
 
 #include "calc_file.h"
+#include "form_operations.h"
 #include "report_document.h"
 
 #include <QList>
@@ -18,12 +19,10 @@ class QWidget;
 
 namespace korvel {
 
-class TfMainForm;
-
 class FileActions : public QObject {
     Q_OBJECT
 public:
-    explicit FileActions(TfMainForm* form);
+    explicit FileActions(FormOperations& form);
 
     // The file actions of `form`.
     static FileActions* Of(const QWidget* form);
@@ -62,21 +61,18 @@ private:
     void NewSlot() { NewCalculation(); }
     void SaveAsSlot() { SaveAs(); }
     gear::document::Document ResultsDocument();
-    // Builds the pages not yet shown and follows every entry from then on.
-    void EnsureControls();
     void Apply(const gear::file::CalcFile& file);
     void ShowFailure(const QString& title, const QString& text);
     // Asks whether to save unsaved changes; false when the user cancels.
     bool MaySetEntriesAside();
     void Track();
-    // Follows the user's own edits of the controls built so far.
-    void FollowUserEdits();
     void UpdateTitle();
     void RememberRecent(const QString& path);
     void FillRecentMenu();
     QString ChooseFile(bool saving, const QString& filter, const QString& suffix);
 
-    TfMainForm* form;
+    FormOperations& form;
+    QWidget* window; // the form's
     QString plainTitle;
     QString fileName;
     gear::file::CalcFile saved;
@@ -85,12 +81,10 @@ private:
     QPushButton* bbPdf = nullptr;
     QPushButton* bbPrint = nullptr;
     QPushButton* bbSheet = nullptr;
-    bool controlsTracked = false;
     // Set by the user's typing, choosing and clicking only: the measuring
     // diameters the program fills in on the way to the report are no work of
     // the user's to ask about.
     bool userEdited = false;
-    QList<QObject*> followed;
 };
 
 } // namespace korvel

@@ -99,6 +99,14 @@ constexpr Placement Placements[] = {
     {"eDy2", nullptr, 0, nullptr, 0, 0, 420, 180, 65, "LUnitDy", 490},
 };
 
+// A place for every text entry, in the order of the list of names.
+static_assert(std::size(Placements) == entries::TextEntryCount);
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(Placements); ++i)
+        if (Placements[i].entry != entries::Names[i]) return false;
+    return true;
+}());
+
 const Placement& PlacementOf(std::string_view entry) {
     const auto* found = std::find_if(std::begin(Placements), std::end(Placements),
                                      [&](const Placement& p) { return p.entry == entry; });
@@ -149,6 +157,7 @@ struct DiameterRow {
 
 QWidget* TfMainForm::BuildHeaderPanel() {
     auto* panel = new QFrame(this);
+    headerPanel = panel;
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setFixedHeight(60);
@@ -231,11 +240,12 @@ void TfMainForm::EnsurePage(Page page) {
         break;
     }
     UpdateEnabling();
+    FollowControls();
     if (page == List1) {
         // The map button beside the shifts reads the rack too, so that page
         // is made with this one (still after the first frame).
         EnsurePage(List2);
-        AttachShiftMap(this);
+        AttachShiftMap(*this);
     }
 }
 
@@ -243,7 +253,7 @@ void TfMainForm::BuildEntries(Page page, QWidget* content) {
     for (EntryControls& controls : entryControls) {
         const entries::Entry& entry = *controls.entry;
         if (entry.page != TablePage(page)) continue;
-        auto* group = content->findChild<QWidget*>(Utf8(entry.group));
+        QWidget* group = GroupBox(entry.group);
         if (!group) qFatal("no group for the entry %s", entry.name.data());
         const Placement& place = PlacementOf(entry.name);
         const QByteArray name(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
@@ -329,13 +339,6 @@ void TfMainForm::BuildAboutPage(QWidget* page) {
 
 namespace {
 
-void AddGroups(TfMainForm::Page page, QWidget* content) {
-    for (const Group& group : Groups)
-        if (group.page == page)
-            AddGroup(content, group.name, group.x, group.y, group.width, group.height,
-                     QString::fromUtf8(group.title));
-}
-
 QStringList Choices(std::span<const std::string_view> choices) {
     QStringList items;
     for (std::string_view choice : choices)
@@ -345,12 +348,24 @@ QStringList Choices(std::span<const std::string_view> choices) {
 
 } // namespace
 
+void TfMainForm::AddGroups(Page page, QWidget* content) {
+    for (const Group& group : Groups)
+        if (group.page == page)
+            groups.insert(QString::fromLatin1(group.name),
+                          AddGroup(content, group.name, group.x, group.y, group.width, group.height,
+                                   QString::fromUtf8(group.title)));
+}
+
+QWidget* TfMainForm::GroupBox(std::string_view name) const {
+    return groups.value(QString::fromLatin1(name.data(), qsizetype(name.size())));
+}
+
 void TfMainForm::BuildGearDataPage(QWidget* page) {
     AddGroups(List1, page);
     BuildEntries(List1, page);
-    auto* gb1 = page->findChild<QWidget*>(QStringLiteral("gb1"));
-    auto* gb2 = page->findChild<QWidget*>(QStringLiteral("gb2"));
-    auto* gb6 = page->findChild<QWidget*>(QStringLiteral("gb6"));
+    QWidget* gb1 = GroupBox("gb1");
+    QWidget* gb2 = GroupBox("gb2");
+    QWidget* gb6 = GroupBox("gb6");
     const QStringList directions = Choices(entries::Directions);
     AddLabel(gb1, "Label12", 10, 84, QStringLiteral("Направление"));
     pinionDirection = AddCombo(gb1, "cbN1", 170, 80, 75, directions);
@@ -385,7 +400,7 @@ void TfMainForm::BuildGearDataPage(QWidget* page) {
 void TfMainForm::BuildRackPage(QWidget* page) {
     AddGroups(List2, page);
     BuildEntries(List2, page);
-    auto* gb4 = page->findChild<QWidget*>(QStringLiteral("gb4"));
+    QWidget* gb4 = GroupBox("gb4");
     AddLabel(gb4, "Label23", 10, 24, QStringLiteral("Линия модификации головки"));
     tipModification = AddCombo(gb4, "cbM", 225, 20, 145, Choices(entries::Modifications));
     tipModification->setCurrentIndex(0);
@@ -400,7 +415,7 @@ void TfMainForm::BuildRackPage(QWidget* page) {
 
 void TfMainForm::BuildSectionsPage(QWidget* page) {
     AddGroups(List3, page);
-    QWidget* box = page->findChild<QWidget*>(QStringLiteral("GroupBox1"));
+    QWidget* box = GroupBox("GroupBox1");
     struct Section {
         int y;
         int width;

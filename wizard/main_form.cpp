@@ -81,7 +81,7 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
     areas->addWidget(BuildButtonPanel());
 
     ShowPage(ListAbout);
-    new FileActions(this); // files, PDF and printing; owned by the form
+    new FileActions(*this); // files, PDF and printing; owned by the form
 
     setMinimumSize(DesignedSize);
     if (const QScreen* display = screen()) {

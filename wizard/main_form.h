@@ -5,15 +5,18 @@
 #pragma once
 
 #include "automation.h"
-#include "entries.h"
+#include "entry_input.h"
+#include "form_operations.h"
 #include "gear_data.h"
 #include "gear_input.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,11 +44,11 @@ QSize OpeningSize(const QScreen* screen);
 // The same for a screen whose room for windows is `available`.
 QSize OpeningSize(QSize available);
 
-class TfMainForm : public QWidget {
+// The pages of `pages` ("Notbok") are FormOperations::Page, in the order of
+// the wizard.
+class TfMainForm : public QWidget, public FormOperations {
     Q_OBJECT
 public:
-    // The pages of `pages` ("Notbok"), in the order of the wizard.
-    enum Page { ListAbout, List1, List2, List3, List4 };
     static constexpr int PageCount = List4 + 1;
 
     explicit TfMainForm(QWidget* parent = nullptr);
@@ -53,6 +56,9 @@ public:
 
     bool IsCalcByCentreDistance() const { return byCentreDistance; }
     bool IsTipModificationOn() const { return tipModified; }
+    // The entries as the window holds them: the texts of the pages built, the
+    // start texts of the others.
+    gear::entries::TypedEntries Typed() const;
     // The record as the page readers last filled it.
     const gear::TGearInput& GearInput() const { return input; }
     // The automation server "MS Word" speaks to: the platform's own unless
@@ -60,19 +66,29 @@ public:
     void SetWordServer(std::unique_ptr<automation::Server> server) {
         wordServer = std::move(server);
     }
-    // A gear found from its measurements as the pinion (wheel false) or the
-    // wheel of the pair: its teeth, module, angles and shift into the entries,
-    // the shifts given, and the first data page shown. The other gear keeps
-    // its entries.
-    struct MeasuredGear {
-        int z = 0;
-        double m = 0, alpha = 0, beta = 0, x = 0;
-    };
-    void TakeMeasuredGear(const MeasuredGear& gear, bool wheel);
+    // The operations of the parts attached to the window (form_operations.h).
+    QWidget* Window() override { return this; }
+    gear::entries::TypedEntries Entries() const override { return Typed(); }
+    void SetEntries(const gear::entries::TypedEntries& entries) override;
+    Page CurrentPage() const override;
+    bool GoToPage(Page page) override;
+    QWidget* HeaderPanel() const override { return headerPanel; }
+    QWidget* VariantGroup() override;
+    QString ReportText() const override;
+    void OnEntriesChanged(QObject* receiver, std::function<void()> run) override;
+    void OnUserEdit(QObject* receiver, std::function<void()> run) override;
+    void OnPageChanged(QObject* receiver, std::function<void()> run) override;
+
     // Builds every page not yet shown, so that all controls can be found by
     // their object names (tests, tools). Pages are otherwise built when first
     // shown.
     void BuildAllPages();
+
+signals:
+    // Any entry changed, by the user or the program.
+    void EntriesChanged();
+    // The user typed, chose or clicked in an entry.
+    void UserEdited();
 
 public slots:
     void bbNextClick();
@@ -107,31 +123,29 @@ private:
     void BuildResultsPage(QWidget* page);
     // Places the entries of the table typed on `page` into their groups.
     void BuildEntries(Page page, QWidget* content);
+    // The group boxes of `page`, kept by their names for the builders.
+    void AddGroups(Page page, QWidget* content);
+    QWidget* GroupBox(std::string_view name) const;
+    // Passes the changes of the entries built so far on as EntriesChanged
+    // and UserEdited.
+    void FollowControls();
     void UpdateEnabling();
     bool Applies(gear::entries::When when) const;
 
     void ShowPage(Page page);
-    // Reads every entry of `page` that takes part; true when one failed.
-    bool ReadPage(Page page);
-    bool CheckDy();
     bool LeaveRackPage();
     bool LeaveSectionsPage();
-    // Focuses the entry's edit with its text selected, reads and checks it
-    // into `value`; a failure shows its message, true then.
-    bool ReadEntry(const EntryControls& controls, double& value);
-    // Checks the measuring diameter of one gear (1 or 2) against its tip and
-    // root diameters; true when it failed.
-    bool CheckOneDy(int gear);
+    // The entries read up to `upto` into `input`; a refusal shows its message
+    // with its field focused, nothing then.
+    std::optional<gear::entries::InputRecord> ReadEntries(gear::entries::Upto upto);
     // Sets the measuring diameters and their ranges for the pair just
-    // calculated (the store of its basic geometry).
-    void OfferMeasuringDiameters(const gear::TGearResults& basic);
-    // The direction boxes against the helix angle just read; true when refused.
-    bool CheckDirections();
-    // After the pair check refused the pair: the gear-data page with the
-    // entry most likely to mend it focused.
-    void FocusMend(const gear::TGearResults& store);
+    // calculated.
+    void OfferMeasuringDiameters(const gear::entries::InputRecord& record);
 
     const EntryControls* Controls(std::string_view name) const;
+    // The edit or drop-down box of an entry by its name; nullptr before its
+    // page is built.
+    QWidget* FieldWidget(std::string_view name) const;
     QLineEdit* EntryEdit(std::string_view name) const;
     // The entry's text as the program keeps it: the edit's text once its page
     // is built, the start text before.
@@ -145,8 +159,11 @@ private:
     bool byCentreDistance = false;
     bool tipModified = false;
 
-    QLabel* stageTitle = nullptr; // LShapka
-    QLabel* stageMode = nullptr;  // LMode
+    QWidget* headerPanel = nullptr; // Panel1
+    QHash<QString, QWidget*> groups;
+    std::vector<QObject*> followed; // the controls FollowControls has connected
+    QLabel* stageTitle = nullptr;   // LShapka
+    QLabel* stageMode = nullptr;    // LMode
     QStackedWidget* pages = nullptr;
     std::array<bool, PageCount> pageBuilt{};
     QPushButton* priorButton = nullptr;
@@ -166,9 +183,7 @@ private:
     std::array<QLineEdit*, 2> tipDiameters{};  // eDa1, eDa2
     std::array<QLineEdit*, 2> rootDiameters{}; // eDf1, eDf2
     std::array<QLabel*, 2> dyRanges{};         // LDyRange1, LDyRange2
-    // The ranges the measuring diameters are offered and checked in.
-    std::array<gear::entries::MeasuringRange, 2> measuringRanges{};
-    std::array<QLineEdit*, 2> shiftsUsed{}; // eX1Used, eX2Used
+    std::array<QLineEdit*, 2> shiftsUsed{};    // eX1Used, eX2Used
     // The measuring diameters as the program last proposed them; a text
     // still equal to one was not typed by the user.
     std::array<QString, 2> proposedDy;

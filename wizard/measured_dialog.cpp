@@ -1,7 +1,6 @@
 #include "measured_dialog.h"
 
 #include "faults.h"
-#include "main_form.h"
 #include "messages.h"
 #include "number_text.h"
 #include "widget_kit.h"
@@ -32,8 +31,8 @@ QString Shown(double value, int decimals, char separator) {
 
 } // namespace
 
-MeasuredDialog::MeasuredDialog(TfMainForm* owner)
-    : QDialog(owner), form(owner), separator(SystemDecimalSeparator()) {
+MeasuredDialog::MeasuredDialog(FormOperations& owner)
+    : QDialog(owner.Window()), form(owner), separator(SystemDecimalSeparator()) {
     setObjectName(QStringLiteral("fMeasured"));
     setWindowTitle(QStringLiteral("Колесо по замерам"));
     setFont(FormFont());
@@ -211,7 +210,7 @@ bool MeasuredDialog::Take() {
                      .arg(span.k)
                      .arg(Shown(w, 3, separator), Shown(span.w, 3, separator));
     }
-    form->TakeMeasuredGear({measured.z, c.m, c.alpha, c.beta, c.x}, !asPinion->isChecked());
+    TakeMeasuredGear(form, {measured.z, c.m, c.alpha, c.beta, c.x}, !asPinion->isChecked());
     check->setText(
         QStringLiteral("В расчет принято (%1): m = %2 мм, α = %3°, β = %4°, x = %5. ")
             .arg(asPinion->isChecked() ? QStringLiteral("шестерня") : QStringLiteral("колесо"),
@@ -221,13 +220,14 @@ bool MeasuredDialog::Take() {
     return true;
 }
 
-QAction* MeasuredAction(TfMainForm* form) {
-    auto* act = new QAction(QStringLiteral("По замерам…"), form);
+QAction* MeasuredAction(FormOperations& form) {
+    QWidget* window = form.Window();
+    auto* act = new QAction(QStringLiteral("По замерам…"), window);
     act->setObjectName(QStringLiteral("actMeasured"));
     // One dialog for the form, made at the first use and kept with its entries.
-    QObject::connect(act, &QAction::triggered, form,
-                     [form, dialog = QPointer<MeasuredDialog>()]() mutable {
-                         RunHandler([form, &dialog] {
+    QObject::connect(act, &QAction::triggered, window,
+                     [&form, dialog = QPointer<MeasuredDialog>()]() mutable {
+                         RunHandler([&form, &dialog] {
                              if (!dialog) dialog = new MeasuredDialog(form);
                              dialog->show();
                              dialog->raise();

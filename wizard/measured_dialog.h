@@ -3,6 +3,7 @@
 // one taken into the wizard as the pinion or the wheel.
 #pragma once
 
+#include "form_operations.h"
 #include "measured_gear.h"
 
 #include <QDialog>
@@ -18,12 +19,21 @@ class QTableWidget;
 
 namespace korvel {
 
-class TfMainForm;
+// A gear found from its measurements, as the wizard takes it.
+struct MeasuredGear {
+    int z = 0;
+    double m = 0, alpha = 0, beta = 0, x = 0;
+};
+
+// The gear as the pinion (wheel false) or the wheel of the pair: its teeth,
+// module, angles and shift into the entries, the shifts given, and the first
+// data page shown. The other gear keeps its entries.
+void TakeMeasuredGear(FormOperations& form, const MeasuredGear& gear, bool wheel);
 
 class MeasuredDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit MeasuredDialog(TfMainForm* form);
+    explicit MeasuredDialog(FormOperations& form);
 
     // Reads the fields and fills the table; a field that does not read shows
     // its message and takes the focus. True when searched.
@@ -37,7 +47,7 @@ private:
     bool ReadField(QLineEdit* edit, std::optional<double>& value);
     void ShowCandidates();
 
-    TfMainForm* form;
+    FormOperations& form;
     char separator;
     QLineEdit *eZ, *eK, *eW1, *eW2, *eDa, *eDf, *eRollerD, *eRollerM, *eMateZ, *eAw;
     QLineEdit *eModule, *eAlpha, *eBeta;
@@ -50,6 +60,6 @@ private:
 
 // The "По замерам…" action ("actMeasured") of `form`: opens the form's one
 // dialog.
-QAction* MeasuredAction(TfMainForm* form);
+QAction* MeasuredAction(FormOperations& form);
 
 } // namespace korvel

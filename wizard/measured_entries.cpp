@@ -1,14 +1,8 @@
 // The form's side of "По замерам…": a found gear into the entries.
-#include "entries.h"
-#include "main_form.h"
+#include "measured_dialog.h"
 #include "number_text.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QStackedWidget>
-
-#include <cmath>
+#include <string>
 
 namespace korvel {
 
@@ -29,33 +23,36 @@ QString Typed(double value, int decimals, char separator) {
 
 } // namespace
 
-void TfMainForm::TakeMeasuredGear(const MeasuredGear& gear, bool wheel) {
-    BuildAllPages();
-    const auto set = [this](std::string_view name, const QString& text) {
-        EntryEdit(name)->setText(text);
+void TakeMeasuredGear(FormOperations& form, const MeasuredGear& gear, bool wheel) {
+    gear::entries::TypedEntries typed = form.Entries();
+    const char separator = typed.separator;
+    const auto set = [&typed](std::string_view name, const QString& text) {
+        *typed.Text(name) = text.toStdString();
     };
     set(wheel ? "eZ2" : "eZ1", QString::number(gear.z));
     set("eM", Typed(gear.m, 6, separator));
     set("eA", Typed(gear.alpha, 4, separator));
     set("eB", Typed(gear.beta, 4, separator));
-    shiftsChoice->setChecked(true);
-    UpdateCalcVariant();
+    typed.centreDistanceGiven = false;
     set(wheel ? "eX2" : "eX1", Typed(gear.x, 4, separator));
     // A helical gear needs a hand; the pair's two stay opposite. A hand the
     // user already chose is kept.
     const bool helical = Typed(gear.beta, 4, separator) != QStringLiteral("0");
+    std::string& pinionHand = *typed.Text("cbN1");
+    std::string& wheelHand = *typed.Text("cbN2");
+    const auto straight = [](const std::string& hand) {
+        return hand == gear::entries::Directions[0];
+    };
     if (!helical) {
-        pinionDirection->setCurrentIndex(0);
-        wheelDirection->setCurrentIndex(0);
-    } else if (pinionDirection->currentIndex() == 0 || wheelDirection->currentIndex() == 0) {
-        pinionDirection->setCurrentIndex(1);
-        wheelDirection->setCurrentIndex(2);
+        pinionHand = wheelHand = gear::entries::Directions[0];
+    } else if (straight(pinionHand) || straight(wheelHand)) {
+        pinionHand = gear::entries::Directions[1];
+        wheelHand = gear::entries::Directions[2];
     }
+    form.SetEntries(typed);
     // Back to the first data page: a report on screen would belong to the
     // entries before.
-    if (pages->currentIndex() == ListAbout) bbNextClick();
-    while (pages->currentIndex() > List1)
-        bbPriorClick();
+    form.GoToPage(FormOperations::List1);
 }
 
 } // namespace korvel

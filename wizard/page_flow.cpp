@@ -61,7 +61,7 @@ void TfMainForm::bbNextClick() {
     };
     const int page = pages->currentIndex();
     if (page < ListAbout || page >= List4) return;
-    if (page == List1 && (ReadPage(List1) || CheckDirections())) return;
+    if (page == List1 && !ReadEntries(gear::entries::Upto::GearPage)) return;
     const LeaveStep leave = Leave[page];
     if (leave && (this->*leave)()) return;
     ShowPage(static_cast<Page>(page + 1));
@@ -87,55 +87,29 @@ void TfMainForm::ShowPage(Page page) {
 // Each calculation runs before the page changes: a fault leaves the wizard
 // where it was, and no report is ever built from a half-computed store.
 bool TfMainForm::LeaveRackPage() {
-    if (ReadPage(List2)) return true;
-    const gear::StoreCalculation basic = gear::CalculateBasicGeometry(input);
-    if (!basic.Ok()) {
-        ShowGeneralError(QString::fromStdString(basic.fault->message));
-        return true;
-    }
     // A pair whose teeth cannot be cut is refused here, before any diameter
     // of it is shown.
-    if (const auto refused = gear::entries::PairCannotBeMade(basic.store, separator)) {
-        ShowEntryError(this, Stored(*refused));
-        FocusMend(basic.store);
-        return true;
-    }
+    const auto record = ReadEntries(gear::entries::Upto::Pair);
+    if (!record) return true;
     EnsurePage(List3);
-    const auto diameters = gear::FormatTipRootDiameters(basic.store, separator);
     QLineEdit* shown[] = {tipDiameters[0], tipDiameters[1], rootDiameters[0], rootDiameters[1]};
-    for (std::size_t i = 0; i < diameters.size(); ++i)
-        shown[i]->setText(QString::fromStdString(diameters[i]));
-    const double used[] = {basic.store.X1, basic.store.X2};
+    for (std::size_t i = 0; i < record->tipRoot.size(); ++i)
+        shown[i]->setText(QString::fromStdString(record->tipRoot[i]));
+    const gear::TGearResults& store = record->basic.store;
+    const double used[] = {store.X1, store.X2};
     for (int gear = 0; gear < 2; ++gear)
         shiftsUsed[gear]->setText(
             QString::fromStdString(gear::FormatFixed(used[gear], 6, 3, separator)).trimmed());
-    OfferMeasuringDiameters(basic.store);
+    OfferMeasuringDiameters(*record);
     return false;
 }
 
-void TfMainForm::FocusMend(const gear::TGearResults& store) {
-    // The gear the check names, and what its message asks for: more teeth
-    // when the root circle is gone, a smaller shift when the tip sinks below
-    // the root.
-    const bool pinion = !(store.Df1 > 0) || !(store.Da1 > store.Df1);
-    const double df = pinion ? store.Df1 : store.Df2;
-    const char* name = !(df > 0)          ? (pinion ? "eZ1" : "eZ2")
-                       : byCentreDistance ? "eAw"
-                                          : (pinion ? "eX1" : "eX2");
-    ShowPage(List1);
-    if (QLineEdit* edit = EntryEdit(name)) {
-        edit->setFocus();
-        edit->selectAll();
-    }
-}
-
-void TfMainForm::OfferMeasuringDiameters(const gear::TGearResults& basic) {
-    const double reference[] = {basic.D1, basic.D2};
+void TfMainForm::OfferMeasuringDiameters(const gear::entries::InputRecord& record) {
+    const double reference[] = {record.basic.store.D1, record.basic.store.D2};
     for (int gear = 0; gear < 2; ++gear) {
         QLineEdit* dy = EntryEdit(gear == 0 ? "eDy1" : "eDy2");
         const std::size_t index = static_cast<std::size_t>(gear);
-        const auto& allowed = measuringRanges[index] =
-            gear::entries::MeasuringRangeOf(basic, gear + 1, separator);
+        const auto& allowed = record.measuringRanges[index];
         const double tip = gear::TextToNumber(allowed.to, separator);
         const double lower = gear::TextToNumber(allowed.from, separator);
         // A diameter the program proposed follows the data; one the user
@@ -156,16 +130,22 @@ void TfMainForm::OfferMeasuringDiameters(const gear::TGearResults& basic) {
 }
 
 bool TfMainForm::LeaveSectionsPage() {
-    if (CheckDy()) return true;
-    // CheckDy has read both texts, or they are the program's own tip diameters.
-    const gear::MeasuringDiameters dy{gear::TextToNumber(EntryText("eDy1"), separator),
-                                      gear::TextToNumber(EntryText("eDy2"), separator)};
+    if (!sectionBoxes[4]->isChecked()) {
+        // No chordal thickness wanted: measure at the tip circles.
+        for (std::size_t gear = 0; gear < 2; ++gear) {
+            EntryEdit(gear == 0 ? "eDy1" : "eDy2")->setText(tipDiameters[gear]->text());
+            proposedDy[gear] = tipDiameters[gear]->text();
+        }
+    }
+    auto record = ReadEntries(gear::entries::Upto::Measuring);
+    if (!record) return true;
     gear::ReportSections sections;
     for (int section = 2; section <= 8; ++section)
         sections.ticked[static_cast<std::size_t>(section)] =
             sectionBoxes[static_cast<std::size_t>(section - 1)]->isChecked();
-    auto computed =
-        std::make_unique<gear::Calculation>(gear::Calculate(input, dy, sections, separator));
+    // Continued from the basic geometry the entries were checked with.
+    auto computed = std::make_unique<gear::Calculation>(
+        gear::Calculate(std::move(record->basic), record->dy, sections, separator));
     if (!computed->Ok()) {
         ShowGeneralError(QString::fromStdString(computed->fault->message));
         return true;
@@ -179,8 +159,7 @@ bool TfMainForm::LeaveSectionsPage() {
     reportView->moveCursor(QTextCursor::Start);
     // The tab is found by its class: the window keeps no member for it.
     if (auto* mesh = findChild<MeshPanel*>()) {
-        mesh->SetCalculation(calculation->store,
-                             TipModificationOf(tipModification->currentIndex()));
+        mesh->SetCalculation(calculation->store, record->modification);
         const auto hand = [](const QComboBox* box) {
             return gear::solid::HandOf(box->currentText().toStdString())
                 .value_or(gear::solid::Hand::Straight);
@@ -190,87 +169,63 @@ bool TfMainForm::LeaveSectionsPage() {
     return false;
 }
 
-bool TfMainForm::ReadEntry(const EntryControls& controls, double& value) {
-    QLineEdit* edit = controls.edit;
-    // Focused with its text selected: the highlight the message speaks of.
-    edit->setFocus();
-    edit->selectAll();
-    // Either decimal mark is read as meant; the text then shows the
+std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries::Upto upto) {
+    // Either decimal mark is read as meant; an entry read then shows the
     // regional one, as every text the window keeps.
-    const std::string typed = gear::WithSeparator(Text(edit), separator);
-    const auto message = gear::entries::Read(*controls.entry, typed, separator, value);
-    if (!message) {
-        if (typed != Text(edit)) edit->setText(Stored(typed));
-        return false;
+    gear::entries::TypedEntries typed = Typed();
+    for (std::size_t i = 0; i < gear::entries::TextEntryCount; ++i)
+        typed.texts[i] = gear::WithSeparator(typed.texts[i], separator);
+    auto read = gear::entries::ReadInput(typed, upto);
+    auto* record = std::get_if<gear::entries::InputRecord>(&read);
+    const auto* refused = std::get_if<gear::entries::Refusal>(&read);
+    // The record as far as read, up to the refused entry; the pages beyond
+    // keep what they had. What was refused stays as typed, to be corrected.
+    const gear::TGearInput& got = record ? record->input : refused->read;
+    for (const gear::entries::Entry& entry : gear::entries::Table()) {
+        if (refused && entry.name == refused->field) break;
+        if (upto == gear::entries::Upto::GearPage && entry.page != gear::entries::Page::GearData)
+            continue;
+        if (entry.member) input.*entry.member = got.*entry.member;
+        QLineEdit* edit = EntryEdit(entry.name);
+        const std::string& shown = *typed.Text(entry.name);
+        if (edit && Applies(entry.when) && Text(edit) != shown) edit->setText(Stored(shown));
     }
-    QString shown = Stored(*message);
-    // The conversion message names its field on a line of its own, as the
-    // range messages do.
-    if (shown == QString::fromUtf8(ConversionMessage))
-        shown +=
-            QStringLiteral("\rПоле «%1».")
-                .arg(QString::fromUtf8(controls.entry->quantity.data(),
-                                       static_cast<qsizetype>(controls.entry->quantity.size())));
-    ShowEntryError(this, shown);
-    edit->setFocus();
-    edit->selectAll();
-    return true;
-}
-
-bool TfMainForm::ReadPage(Page page) {
-    const gear::entries::Page tablePage =
-        page == List1 ? gear::entries::Page::GearData : gear::entries::Page::Rack;
-    // The variant not chosen and a modification not chosen carry zeros.
-    for (const EntryControls& controls : entryControls) {
-        const gear::entries::Entry& entry = *controls.entry;
-        if (entry.page == tablePage && entry.member && !Applies(entry.when))
-            input.*entry.member = 0.0;
+    if (record) return std::move(*record);
+    if (refused->kind == gear::entries::Refusal::Kind::Calculation) {
+        ShowGeneralError(Stored(refused->message));
+        return std::nullopt;
     }
-    for (const EntryControls& controls : entryControls) {
-        const gear::entries::Entry& entry = *controls.entry;
-        if (entry.page != tablePage || !entry.member || !Applies(entry.when)) continue;
-        if (ReadEntry(controls, input.*entry.member)) return true;
-    }
-    return false;
-}
-
-bool TfMainForm::CheckDy() {
-    if (!sectionBoxes[4]->isChecked()) {
-        // No chordal thickness wanted: measure at the tip circles.
-        for (std::size_t gear = 0; gear < 2; ++gear) {
-            EntryEdit(gear == 0 ? "eDy1" : "eDy2")->setText(tipDiameters[gear]->text());
-            proposedDy[gear] = tipDiameters[gear]->text();
+    if (refused->kind == gear::entries::Refusal::Kind::Pair) {
+        ShowEntryError(this, Stored(refused->message));
+        // The gear-data page, with the entry most likely to mend the pair.
+        ShowPage(List1);
+        if (QLineEdit* edit = EntryEdit(refused->mend)) {
+            edit->setFocus();
+            edit->selectAll();
         }
-        return false;
+        return std::nullopt;
     }
-    return CheckOneDy(1) || CheckOneDy(2);
-}
-
-bool TfMainForm::CheckOneDy(int gear) {
-    const EntryControls* controls = Controls(gear == 1 ? "eDy1" : "eDy2");
-    const std::size_t index = static_cast<std::size_t>(gear - 1);
-    double measure = 0.0;
-    if (ReadEntry(*controls, measure)) return true;
-    // The bounds are those the page shows, rounded to three decimals.
-    const auto refused =
-        gear::entries::MeasuringRangeViolation(gear, measure, measuringRanges[index], separator);
-    if (!refused) return false;
-    // What was typed stays, to be corrected.
-    ShowEntryError(this, Stored(*refused));
-    controls->edit->setFocus();
-    controls->edit->selectAll();
-    return true;
-}
-
-bool TfMainForm::CheckDirections() {
-    const auto refused =
-        gear::entries::DirectionViolation(pinionDirection->currentText().toStdString(),
-                                          wheelDirection->currentText().toStdString(), input.Beta);
-    if (!refused) return false;
-    QComboBox* box = refused->field == "cbN1" ? pinionDirection : wheelDirection;
-    ShowEntryError(this, Stored(refused->message));
-    box->setFocus();
-    return true;
+    // Focused with its text selected: the highlight the message speaks of.
+    QWidget* field = FieldWidget(refused->field);
+    const auto highlight = [field] {
+        if (!field) return;
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+        if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
+            box->lineEdit()->selectAll();
+    };
+    QString message = Stored(refused->message);
+    const QString quantity = Stored(std::string(gear::entries::Quantity(refused->field)));
+    // The conversion message and a box's list name their field on a line of
+    // their own, as the range messages do.
+    const bool conversion = message == QString::fromUtf8(ConversionMessage);
+    const bool unnamedBox = gear::entries::FindChoice(refused->field) &&
+                            !message.contains(QStringLiteral("«%1»").arg(quantity));
+    if (conversion || unnamedBox) message += QStringLiteral("\rПоле «%1».").arg(quantity);
+    highlight();
+    ShowEntryError(this, message);
+    highlight();
+    return std::nullopt;
 }
 
 } // namespace korvel

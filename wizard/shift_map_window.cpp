@@ -1,8 +1,7 @@
 #include "shift_map_window.h"
 
 #include "checked_file.h"
-
-#include "entries.h"
+#include "entry_input.h"
 #include "faults.h"
 #include "number_text.h"
 #include "shift_map_canvas.h"
@@ -34,72 +33,48 @@ namespace {
 
 using gear::shiftmap::ShiftMap;
 
-template <class W> W* Control(QWidget* form, const char* name) {
-    return form ? form->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+// The entries the map itself depends on; the rest as far as readable (0
+// otherwise): the map does not depend on them, the report of a clicked point does.
+constexpr std::string_view MapEntries[] = {"eZ1", "eZ2", "eM", "eB", "eA", "eHa", "eHl", "eC"};
+
+// The entries with either decimal mark read as meant, as the window reads them.
+gear::entries::TypedEntries NumbersRead(gear::entries::TypedEntries typed) {
+    for (std::size_t i = 0; i < gear::entries::TextEntryCount; ++i)
+        typed.texts[i] = gear::WithSeparator(typed.texts[i], typed.separator);
+    return typed;
 }
 
 // Reads the entries the map needs from the gear-data and rack pages; the
 // refusal of the first that is no number in its range, naming its field.
-std::optional<QString> ReadPair(QWidget* form, gear::TGearInput& pair) {
-    const char separator = SystemDecimalSeparator();
-    const char* needed[] = {"eZ1", "eZ2", "eM", "eB", "eA", "eHa", "eHl", "eC"};
-    for (const char* name : needed) {
-        const gear::entries::Entry* entry = gear::entries::Find(name);
-        const QLineEdit* edit = Control<QLineEdit>(form, name);
-        if (!entry || !edit || !entry->member) return QString();
-        const std::string typed = gear::WithSeparator(edit->text().toStdString(), separator);
-        if (const auto refused = gear::entries::Read(*entry, typed, separator, pair.*entry->member))
-            return QStringLiteral("Поле «%1»: %2")
-                .arg(QString::fromUtf8(entry->quantity.data(),
-                                       static_cast<qsizetype>(entry->quantity.size())),
-                     QString::fromStdString(*refused).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+std::optional<QString> ReadPair(const FormOperations& form, gear::TGearInput& pair) {
+    const auto read = gear::entries::ReadInput(NumbersRead(form.Entries()),
+                                               gear::entries::Upto::RackPage, MapEntries);
+    if (const auto* refused = std::get_if<gear::entries::Refusal>(&read)) {
+        const std::string_view quantity = gear::entries::Quantity(refused->field);
+        return QStringLiteral("Поле «%1»: %2")
+            .arg(QString::fromUtf8(quantity.data(), static_cast<qsizetype>(quantity.size())),
+                 QString::fromStdString(refused->message)
+                     .replace(QLatin1Char('\r'), QLatin1Char(' ')));
     }
-    // The rest as far as readable: the map does not depend on them, the
-    // report of a clicked point does.
-    const auto optional = [&](const char* name, double& field) {
-        const QLineEdit* edit = Control<QLineEdit>(form, name);
-        try {
-            field = edit && edit->isEnabled()
-                        ? gear::TextToNumber(
-                              gear::WithSeparator(edit->text().toStdString(), separator), separator)
-                        : 0.0;
-        } catch (const gear::GearError&) {
-            field = 0;
-        }
-    };
-    optional("eB1", pair.B1);
-    optional("eB2", pair.B2);
-    optional("eHg", pair.HgStar);
-    optional("eD", pair.DeltaStar);
-    const QRadioButton* byDistance = Control<QRadioButton>(form, "rb1");
-    pair.Aw = 0;
-    if (byDistance && byDistance->isChecked()) optional("eAw", pair.Aw);
+    pair = std::get<gear::entries::InputRecord>(read).input;
     return std::nullopt;
 }
 
-std::optional<QPointF> TypedShifts(QWidget* form) {
-    const char separator = SystemDecimalSeparator();
-    const QLineEdit* e1 = Control<QLineEdit>(form, "eX1");
-    const QLineEdit* e2 = Control<QLineEdit>(form, "eX2");
-    const QRadioButton* byShifts = Control<QRadioButton>(form, "rb2");
-    if (!e1 || !e2 || !byShifts || !byShifts->isChecked()) return std::nullopt;
+std::optional<QPointF> TypedShifts(const FormOperations& form) {
+    const gear::entries::TypedEntries typed = NumbersRead(form.Entries());
+    if (typed.centreDistanceGiven) return std::nullopt;
     try {
-        return QPointF(
-            gear::TextToNumber(gear::WithSeparator(e1->text().toStdString(), separator), separator),
-            gear::TextToNumber(gear::WithSeparator(e2->text().toStdString(), separator),
-                               separator));
+        return QPointF(gear::TextToNumber(*typed.Text("eX1"), typed.separator),
+                       gear::TextToNumber(*typed.Text("eX2"), typed.separator));
     } catch (const gear::GearError&) {
         return std::nullopt;
     }
 }
 
-// Every entry the map reads, so that a change starts it again.
-constexpr const char* Watched[] = {"eZ1", "eZ2", "eM",  "eB",  "eA",  "eHa", "eHl",
-                                   "eC",  "eAw", "eX1", "eX2", "eHg", "eD"};
-
 } // namespace
 
-TfShiftMap::TfShiftMap(QWidget* mainForm) : QWidget(mainForm, Qt::Window), form(mainForm) {
+TfShiftMap::TfShiftMap(FormOperations& mainForm)
+    : QWidget(mainForm.Window(), Qt::Window), form(mainForm) {
     setObjectName(QStringLiteral("fShiftMap"));
     setWindowTitle(QStringLiteral("Карта коэффициентов смещения"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -134,12 +109,7 @@ TfShiftMap::TfShiftMap(QWidget* mainForm) : QWidget(mainForm, Qt::Window), form(
     connect(canvas, &ShiftMapCanvas::ViewChanged, restart, qOverload<>(&QTimer::start));
     connect(canvas, &ShiftMapCanvas::Hovered, status, &QLabel::setText);
     connect(canvas, &ShiftMapCanvas::Picked, this, &TfShiftMap::SetShifts);
-    for (const char* name : Watched)
-        if (auto* edit = Control<QLineEdit>(form, name))
-            connect(edit, &QLineEdit::textChanged, this, &TfShiftMap::EntriesChanged);
-    for (const char* name : {"rb1", "rb2"})
-        if (auto* radio = Control<QRadioButton>(form, name))
-            connect(radio, &QRadioButton::toggled, this, &TfShiftMap::EntriesChanged);
+    form.OnEntriesChanged(this, [this] { EntriesChanged(); });
     resize(760, 640);
     EntriesChanged();
 }
@@ -234,11 +204,7 @@ double Thousandths(double v) { return std::round(v * 1000) / 1000; }
 } // namespace
 
 void TfShiftMap::SetShifts(double x1, double x2) {
-    const char separator = SystemDecimalSeparator();
-    auto* rb2 = Control<QRadioButton>(form, "rb2");
-    auto* e1 = Control<QLineEdit>(form, "eX1");
-    auto* e2 = Control<QLineEdit>(form, "eX2");
-    if (!rb2 || !e1 || !e2) return;
+    gear::entries::TypedEntries entries = form.Entries();
     double split1 = Thousandths(x1), split2 = Thousandths(x2);
     if (const std::optional<double> sum = canvas->SumLine()) {
         // The given centre distance stays: the point moves onto its line
@@ -247,12 +213,15 @@ void TfShiftMap::SetShifts(double x1, double x2) {
         split1 = Thousandths(along);
         split2 = Thousandths(Thousandths(*sum) - split1);
     }
-    rb2->setChecked(true);
     const auto text = [&](double v) {
-        return QString::fromStdString(gear::FormatFixed(v, 6, 3, separator)).trimmed();
+        std::string written = gear::FormatFixed(v, 6, 3, entries.separator);
+        written.erase(0, written.find_first_not_of(' '));
+        return written;
     };
-    e1->setText(text(split1));
-    e2->setText(text(split2));
+    entries.centreDistanceGiven = false;
+    *entries.Text("eX1") = text(split1);
+    *entries.Text("eX2") = text(split2);
+    form.SetEntries(entries);
 }
 
 bool TfShiftMap::SaveTo(const QString& path) const { return SaveFailure(path).isEmpty(); }
@@ -305,15 +274,15 @@ void TfShiftMap::Save(const char* filter, const char* ending) {
                             .arg(QDir::toNativeSeparators(path), failure));
 }
 
-void AttachShiftMap(QWidget* mainForm) {
-    auto* group = Control<QGroupBox>(mainForm, "gb6");
+void AttachShiftMap(FormOperations& mainForm) {
+    QWidget* group = mainForm.VariantGroup();
     if (!group) return;
     auto* button = new QPushButton(QStringLiteral("Карта смещений…"), group);
     button->setObjectName(QStringLiteral("bbShiftMap"));
     button->setToolTip(QStringLiteral("Области допустимых коэффициентов смещения x1, x2"));
     button->setGeometry(10, 78, 170, 26);
     const QString purpose = button->toolTip();
-    const auto update = [mainForm, button, purpose] {
+    const auto update = [&mainForm, button, purpose] {
         gear::TGearInput probe;
         const std::optional<QString> refused = ReadPair(mainForm, probe);
         button->setEnabled(!refused);
@@ -321,12 +290,12 @@ void AttachShiftMap(QWidget* mainForm) {
         button->setToolTip(refused ? QStringLiteral("Карта недоступна. %1").arg(*refused)
                                    : purpose);
     };
-    for (const char* name : Watched)
-        if (auto* edit = Control<QLineEdit>(mainForm, name))
-            QObject::connect(edit, &QLineEdit::textChanged, button, update);
+    mainForm.OnEntriesChanged(button, update);
     update();
-    QObject::connect(button, &QPushButton::clicked, mainForm, [mainForm] {
-        auto* open = mainForm->findChild<TfShiftMap*>(QStringLiteral("fShiftMap"));
+    QObject::connect(button, &QPushButton::clicked, button, [&mainForm] {
+        // Found by its class: one map per window.
+        auto* open =
+            mainForm.Window()->findChild<TfShiftMap*>(QString(), Qt::FindDirectChildrenOnly);
         if (!open) open = new TfShiftMap(mainForm);
         open->show();
         open->raise();

@@ -4,6 +4,7 @@
 // changes; a click hands the point to the gear-data page.
 #pragma once
 
+#include "form_operations.h"
 #include "shift_map.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ class TfShiftMap : public QWidget {
     Q_OBJECT
 public:
     // `mainForm` is the wizard window whose entries the map reads.
-    explicit TfShiftMap(QWidget* mainForm);
+    explicit TfShiftMap(FormOperations& mainForm);
     ~TfShiftMap() override;
 
     // The last map finished, coarse or fine; empty while none.
@@ -51,7 +52,7 @@ private:
     void StartPass(int n);
     void Save(const char* filter, const char* ending);
 
-    QPointer<QWidget> form;
+    FormOperations& form; // the window that owns the map
     ShiftMapCanvas* canvas = nullptr;
     QLabel* status = nullptr;
     QTimer* restart = nullptr;
@@ -63,6 +64,6 @@ private:
 };
 
 // Shows the button of the map on the gear-data page of `mainForm`.
-void AttachShiftMap(QWidget* mainForm);
+void AttachShiftMap(FormOperations& mainForm);
 
 } // namespace korvel

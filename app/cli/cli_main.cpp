@@ -380,15 +380,6 @@ bool EndsWith(const std::string& name, std::string_view suffix) {
     return tail == suffix;
 }
 
-std::optional<gear::form::TipModification> TipModificationOf(std::string_view text) {
-    constexpr gear::form::TipModification kinds[] = {gear::form::TipModification::None,
-                                                     gear::form::TipModification::Straight,
-                                                     gear::form::TipModification::Rounded};
-    for (std::size_t i = 0; i < std::size(gear::entries::Modifications); ++i)
-        if (text == gear::entries::Modifications[i]) return kinds[i];
-    return std::nullopt;
-}
-
 int Fail(const std::string& source, const std::string& message, int code = ExitFailedInput) {
     Err(std::string(Program) + ": " + gear::file::Printable(source) + ": " +
         gear::file::Printable(message) + "\n");
@@ -419,13 +410,9 @@ int ExportOutline(const Settings& settings) {
     gear::file::CalcFile& file = std::get<gear::file::CalcFile>(read);
     if (settings.run.sections) file.sections = *settings.run.sections;
     const gear::file::FileCalculation result = gear::file::Calculate(file);
+    // Refused as the window and the report refuse it, a choice outside its
+    // list among them.
     if (!result.Ok()) return Fail(input, gear::file::FaultLine(result));
-    // The window offers only its three choices; a file edited by hand may hold another.
-    const std::string& kindText = *file.Text("cbM");
-    const auto kind = TipModificationOf(kindText);
-    if (!kind)
-        return Fail(input, "поле cbM «Линия модификации головки»: «" + kindText +
-                               "» — ожидается «Без модификации», «Прямая» или «Закругленная»");
 
     if (!settings.step.empty()) {
         const auto hand1 = gear::solid::HandOf(*file.Text("cbN1"));
@@ -436,13 +423,13 @@ int ExportOutline(const Settings& settings) {
         std::vector<gear::solid::GearBody> bodies;
         try {
             if (settings.pair)
-                bodies = gear::solid::PairBodies(result.calc.store, *hand1, *hand2, *kind,
-                                                 settings.tolerance);
+                bodies = gear::solid::PairBodies(result.calc.store, *hand1, *hand2,
+                                                 result.modification, settings.tolerance);
             else
                 bodies.push_back(gear::solid::BodyOf(
                     result.calc.store, settings.member,
-                    settings.member == gear::form::Member::Pinion ? *hand1 : *hand2, *kind,
-                    settings.tolerance));
+                    settings.member == gear::form::Member::Pinion ? *hand1 : *hand2,
+                    result.modification, settings.tolerance));
         } catch (const std::exception& error) {
             return Fail(input, "контур зубьев не построен: " + gear::UserMessage(error));
         }
@@ -457,7 +444,7 @@ int ExportOutline(const Settings& settings) {
         choices.upper = settings.upper;
         choices.lower = settings.lower;
         choices.hand = *file.Text(settings.member == gear::form::Member::Pinion ? "cbN1" : "cbN2");
-        choices.tip = *kind;
+        choices.tip = result.modification;
         choices.separator = settings.run.separator;
         gear::sheet::Sheet sheet;
         try {
@@ -493,9 +480,9 @@ int ExportOutline(const Settings& settings) {
     gear::cad::GearOutline outline;
     outline.layer = pinion ? gear::cad::PinionLayer : gear::cad::WheelLayer;
     try {
-        outline.points =
-            gear::form::CutToothForm(result.calc.store, settings.member, *kind, settings.tolerance)
-                .outline;
+        outline.points = gear::form::CutToothForm(result.calc.store, settings.member,
+                                                  result.modification, settings.tolerance)
+                             .outline;
     } catch (const std::exception& error) {
         return Fail(input, "контур зубьев не построен: " + gear::UserMessage(error));
     }

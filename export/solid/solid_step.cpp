@@ -1,5 +1,7 @@
 #include "solid_step.h"
 
+#include "entries.h"
+
 #include <TopoDS_Shape.hxx>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -168,9 +170,10 @@ double TwistOver(double faceWidth, double beta, double referenceDiameter, Hand h
 }
 
 std::optional<Hand> HandOf(const std::string& directionText) {
-    if (directionText == "Прямое") return Hand::Straight;
-    if (directionText == "Правое") return Hand::Right;
-    if (directionText == "Левое") return Hand::Left;
+    // As the entries read it: "левое " is "Левое".
+    constexpr Hand hands[] = {Hand::Straight, Hand::Right, Hand::Left};
+    static_assert(std::size(hands) == std::size(entries::Directions));
+    if (const auto index = entries::DirectionIndex(directionText)) return hands[*index];
     return std::nullopt;
 }
 

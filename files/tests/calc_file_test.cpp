@@ -297,7 +297,15 @@ TEST(CalcFile, OpenedUnderAnotherSeparatorTheNumberTextsFollow) {
     EXPECT_EQ(*file.Text("eDy1"), "145,078");
     EXPECT_EQ(*file.Text("eX1"), "0.5");
     EXPECT_EQ(*file.Text("cbN1"), "a.b,c");
-    EXPECT_EQ(Calculate(file).message,
+    // The gear data are read before the boxes are held to the helix angle;
+    // the box's text, kept as typed, is no choice of its list.
+    EXPECT_EQ(Calculate(file).field, "eX1");
+    CalcFile boxOnly = file;
+    *boxOnly.Text("eX1") = "0,5";
+    EXPECT_EQ(Calculate(boxOnly).field, "cbN1");
+    CalcFile chosen = file;
+    *chosen.Text("cbN1") = "Правое";
+    EXPECT_EQ(Calculate(chosen).message,
               Calculate(Changed([](CalcFile& f) { *f.Text("eX1") = "0,5"; })).message);
 }
 

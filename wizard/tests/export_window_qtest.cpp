@@ -57,7 +57,9 @@ private slots:
         Type("eB1", "110");
         Type("eB2", "95");
         Type("eX1", "0.30");
-        Type("cbN2", "левое ");
+        // Typed, not chosen: a text of the list is echoed as typed (one
+        // outside the list is refused before any report).
+        Type("cbN2", "Левое");
         WalkTo(TfMainForm::List2);
         Arrow("cbM", Qt::Key_Down); // "Прямая" opens the modification fields
         Type("eHg", "0.3");
@@ -70,7 +72,7 @@ private slots:
         ExportWith();
 
         gear::EntryTexts expected = StartEntries();
-        expected.eB1 = "110", expected.eB2 = "95", expected.eX1 = "0.30", expected.cbN2 = "левое ";
+        expected.eB1 = "110", expected.eB2 = "95", expected.eX1 = "0.30", expected.cbN2 = "Левое";
         expected.eHg = "0.3", expected.eD = "0.02";
         QCOMPARE(server->pasted.size(), 2u);
         QCOMPARE(server->pasted[0], gear::JoinCrLf(gear::HeaderBlock(expected)));

@@ -1,0 +1,243 @@
+#include "entry_input.h"
+
+#include "basic_geometry.h"
+#include "faults.h"
+#include "number_text.h"
+
+#include <algorithm>
+
+namespace gear::entries {
+
+namespace {
+
+constexpr Choice kChoices[] = {
+    {"cbN1", Page::GearData, "Направление зубьев шестерни", Directions},
+    {"cbN2", Page::GearData, "Направление зубьев колеса", Directions},
+    {"cbM", Page::Rack, "Линия модификации головки", Modifications},
+};
+// The boxes are the last names of the list, in its order.
+static_assert(std::size(kChoices) == ChoiceCount);
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kChoices); ++i)
+        if (kChoices[i].name != Names[TextEntryCount + i]) return false;
+    return true;
+}());
+
+constexpr form::TipModification kModifications[] = {
+    form::TipModification::None, form::TipModification::Straight, form::TipModification::Rounded};
+static_assert(std::size(kModifications) == std::size(Modifications));
+
+Refusal Refused(std::string_view field, std::string message,
+                Refusal::Kind kind = Refusal::Kind::Entry) {
+    return Refusal{kind, std::string(field), std::move(message), {}, {}};
+}
+
+// "«Прямое», «Правое» или «Левое»"
+std::string Listed(std::span<const std::string_view> items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " или " : ", ";
+        text.append("«").append(items[i]).append("»");
+    }
+    return text;
+}
+
+std::optional<Refusal> CheckChoice(const Choice& choice, const std::string& text) {
+    if (std::find(choice.items.begin(), choice.items.end(), text) != choice.items.end())
+        return std::nullopt;
+    return Refused(choice.name, "«" + text + "» — ожидается " + Listed(choice.items));
+}
+
+// Whether an entry takes part in the calculation of `typed`; the choice of
+// modification is read before its entries are.
+bool Applies(When when, const TypedEntries& typed) {
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::CentreDistanceGiven:
+        return typed.centreDistanceGiven;
+    case When::ShiftsGiven:
+        return !typed.centreDistanceGiven;
+    case When::TipModified:
+        return *typed.Text("cbM") != Modifications[0];
+    case When::ChordalSection:
+        return typed.sections[5];
+    }
+    return true;
+}
+
+bool Wanted(std::span<const std::string_view> required, std::string_view name) {
+    return required.empty() || std::find(required.begin(), required.end(), name) != required.end();
+}
+
+// Reads the text entries of `page`; on the rack page the modification's box
+// first, since it decides which of them take part.
+std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
+                                std::span<const std::string_view> required, InputRecord& record) {
+    const auto wanted = [&](std::string_view name) { return Wanted(required, name); };
+    if (page == Page::Rack && wanted("cbM"))
+        if (auto refused = CheckChoice(*FindChoice("cbM"), *typed.Text("cbM"))) return refused;
+    for (const Entry& entry : Table()) {
+        if (entry.page != page || !entry.member) continue;
+        double& value = record.input.*entry.member;
+        value = 0.0;
+        if (!Applies(entry.when, typed)) continue;
+        if (auto message = Read(entry, *typed.Text(entry.name), typed.separator, value)) {
+            if (!wanted(entry.name)) {
+                value = 0.0;
+                continue;
+            }
+            return Refused(entry.name, *message);
+        }
+    }
+    return std::nullopt;
+}
+
+// The directions, once the helix angle is read: spur on both gears, or
+// opposite hands.
+std::optional<Refusal> CheckDirections(const TypedEntries& typed,
+                                       std::span<const std::string_view> required,
+                                       const TGearInput& input) {
+    const auto refused = DirectionViolation(*typed.Text("cbN1"), *typed.Text("cbN2"), input.Beta);
+    if (!refused || !Wanted(required, refused->field)) return std::nullopt;
+    return Refused(refused->field, refused->message);
+}
+
+// The measuring diameter of one gear (1 or 2): read, then within the range
+// the sections page shows.
+std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber,
+                              const MeasuringRange& range, double& dy) {
+    const Entry& entry = *Find(gearNumber == 1 ? "eDy1" : "eDy2");
+    if (auto message = Read(entry, *typed.Text(entry.name), typed.separator, dy))
+        return Refused(entry.name, *message);
+    if (auto message = MeasuringRangeViolation(gearNumber, dy, range, typed.separator))
+        return Refused(entry.name, *message);
+    return std::nullopt;
+}
+
+// The gear the pair check names, and what its message asks for: more teeth
+// when the root circle is gone, a smaller shift when the tip sinks below the
+// root.
+std::string_view MendingEntry(const TGearResults& store, bool centreDistanceGiven) {
+    const bool pinion = !(store.Df1 > 0) || !(store.Da1 > store.Df1);
+    const double df = pinion ? store.Df1 : store.Df2;
+    if (!(df > 0)) return pinion ? "eZ1" : "eZ2";
+    if (centreDistanceGiven) return "eAw";
+    return pinion ? "eX1" : "eX2";
+}
+
+std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
+                                               std::span<const std::string_view> required) {
+    InputRecord record;
+    const auto partly = [&record](Refusal refused) {
+        refused.read = record.input;
+        return refused;
+    };
+    if (auto refused = ReadPage(typed, Page::GearData, required, record)) return partly(*refused);
+    if (auto refused = CheckDirections(typed, required, record.input)) return partly(*refused);
+    if (upto == Upto::GearPage) return record;
+    if (auto refused = ReadPage(typed, Page::Rack, required, record)) return partly(*refused);
+    const auto* kind =
+        std::find(std::begin(Modifications), std::end(Modifications), *typed.Text("cbM"));
+    // Outside its list only where it was not required: no modification then.
+    if (kind != std::end(Modifications))
+        record.modification = kModifications[kind - std::begin(Modifications)];
+    if (upto == Upto::RackPage) return record;
+
+    record.basic = CalculateBasicGeometry(record.input);
+    if (!record.basic.Ok())
+        return partly(Refused(record.basic.fault->field, record.basic.fault->message,
+                              Refusal::Kind::Calculation));
+    if (auto message = PairCannotBeMade(record.basic.store, typed.separator)) {
+        Refusal refused = Refused({}, *message, Refusal::Kind::Pair);
+        refused.mend = MendingEntry(record.basic.store, typed.centreDistanceGiven);
+        return partly(std::move(refused));
+    }
+    record.tipRoot = FormatTipRootDiameters(record.basic.store, typed.separator);
+    for (int gear = 1; gear <= 2; ++gear)
+        record.measuringRanges[static_cast<std::size_t>(gear - 1)] =
+            MeasuringRangeOf(record.basic.store, gear, typed.separator);
+    if (upto == Upto::Pair) return record;
+
+    const auto& shown = record.tipRoot;
+    if (typed.sections[5]) {
+        const auto& ranges = record.measuringRanges;
+        if (auto refused = ReadDy(typed, 1, ranges[0], record.dy.dy1)) return partly(*refused);
+        if (auto refused = ReadDy(typed, 2, ranges[1], record.dy.dy2)) return partly(*refused);
+    } else {
+        // No chordal thickness wanted: measured at the tip circles, as shown.
+        record.dy.dy1 = TextToNumber(shown[0], typed.separator);
+        record.dy.dy2 = TextToNumber(shown[1], typed.separator);
+    }
+    return record;
+}
+
+// A name of at most eight bytes as one integer, its bytes in order and
+// zeros after them, so that names compare in one step; 0 for a longer one.
+constexpr std::uint64_t PackedName(std::string_view name) {
+    if (name.empty() || name.size() > 8) return 0;
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return packed;
+}
+
+// Every name packed. Every file read and every calculation looks its twenty
+// names up, each among twenty.
+constexpr auto PackedNames = [] {
+    std::array<std::uint64_t, Names.size()> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        packed[i] = PackedName(Names[i]);
+    return packed;
+}();
+static_assert(std::find(PackedNames.begin(), PackedNames.end(), 0) == PackedNames.end(),
+              "every entry's name fits in eight bytes");
+
+} // namespace
+
+std::optional<std::size_t> IndexOf(std::string_view name) {
+    const std::uint64_t packed = PackedName(name);
+    if (packed == 0) return std::nullopt;
+    for (std::size_t i = 0; i < PackedNames.size(); ++i) {
+        // The length too: a zero byte inside a name packs as its end.
+        if (PackedNames[i] == packed && Names[i].size() == name.size()) return i;
+    }
+    return std::nullopt;
+}
+
+std::span<const Choice> Choices() { return kChoices; }
+
+std::string_view Quantity(std::string_view name) {
+    if (const Entry* entry = Find(name)) return entry->quantity;
+    if (const Choice* choice = FindChoice(name)) return choice->quantity;
+    return {};
+}
+
+const Choice* FindChoice(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kChoices), std::end(kChoices),
+                                     [&](const Choice& c) { return c.name == name; });
+    return found == std::end(kChoices) ? nullptr : found;
+}
+
+std::string* TypedEntries::Text(std::string_view name) {
+    const auto index = IndexOf(name);
+    return index ? &texts[*index] : nullptr;
+}
+
+const std::string* TypedEntries::Text(std::string_view name) const {
+    const auto index = IndexOf(name);
+    return index ? &texts[*index] : nullptr;
+}
+
+std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto,
+                                             std::span<const std::string_view> required) {
+    try {
+        return ReadChecked(typed, upto, required);
+    } catch (const GearError& error) {
+        // The diameters the program wrote itself failing to read back: still
+        // one message.
+        return Refused({}, error.what(), Refusal::Kind::Calculation);
+    }
+}
+
+} // namespace gear::entries

@@ -1,0 +1,100 @@
+// The one way from the typed entries to the input of a calculation. The
+// window, the map window, calculation files, the batch and the command line
+// all come here, so that an entry is refused with the same field and message
+// wherever it was typed.
+#pragma once
+
+#include "entries.h"
+#include "entry_names.h"
+#include "store_calculation.h"
+#include "tooth_form.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace gear::entries {
+
+// The index of `name` in Names, if it is one.
+std::optional<std::size_t> IndexOf(std::string_view name);
+
+// A drop-down box: what its message calls it and the texts it offers.
+struct Choice {
+    std::string_view name;
+    Page page;
+    std::string_view quantity;
+    std::span<const std::string_view> items;
+};
+std::span<const Choice> Choices();
+const Choice* FindChoice(std::string_view name);
+
+// What a message calls the entry or box `name`; empty for an unknown name.
+std::string_view Quantity(std::string_view name);
+
+// The entries as typed, unconverted, with what else decides which of them take
+// part: the variant, the ticked sections and the separator of the number texts.
+struct TypedEntries {
+    std::array<std::string, Names.size()> texts; // in the order of Names
+    bool centreDistanceGiven = false;            // rb1; otherwise rb2, the shifts are given
+    // sections[n] for chbPn, n = 2..8; 0 and 1 unused (section 1 is always on).
+    std::array<bool, 9> sections{true, true, true, true, true, true, true, true, true};
+    char separator = '.';
+
+    // The text of an entry by its name; nullptr for an unknown name.
+    std::string* Text(std::string_view name);
+    const std::string* Text(std::string_view name) const;
+
+    bool operator==(const TypedEntries&) const = default;
+};
+
+// How far the entries are read: the wizard reads them page by page.
+enum class Upto {
+    GearPage, // the entries of the gear-data page
+    RackPage, // and of the rack page
+    Pair,     // and the basic geometry of the pair, checked that it can be made
+    Measuring // and the measuring diameters against the tip and root diameters
+};
+
+// What a calculation starts from.
+struct InputRecord {
+    TGearInput input;
+    form::TipModification modification = form::TipModification::None;
+    // From Upto::Pair on: the basic geometry; the tip and root diameters of
+    // it as the sections page shows them (Da1, Da2, Df1, Df2), and the range
+    // each gear's measuring diameter must lie in.
+    StoreCalculation basic;
+    std::array<std::string, 4> tipRoot;
+    std::array<MeasuringRange, 2> measuringRanges;
+    // From Upto::Measuring on.
+    MeasuringDiameters dy;
+};
+
+// Why the entries give no calculation.
+struct Refusal {
+    enum class Kind {
+        Entry,      // `field` names the entry
+        Pair,       // the pair cannot be made
+        Calculation // a fault of the basic geometry itself
+    };
+    Kind kind = Kind::Entry;
+    std::string field; // for a calculation's fault, the entry it blames, if one
+    std::string message;
+    // For a pair that cannot be made: the entry most likely to mend it.
+    std::string_view mend;
+    // The entries as far as they were read before the refused one.
+    TGearInput read;
+};
+
+// The input record of `typed`, or its first refused entry: the entries page by
+// page, each by its rules, the variant not chosen and a modification not
+// chosen as zeros; the directions after the gear data (they must agree with
+// the helix angle), the modification's box before its entries. An entry outside `required` (all
+// when empty) that is refused counts as 0 instead.
+std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto = Upto::Measuring,
+                                             std::span<const std::string_view> required = {});
+
+} // namespace gear::entries

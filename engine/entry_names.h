@@ -1,0 +1,22 @@
+// The names of every entry, written once: the window's controls, the keys of
+// calculation files, the header block and the readers all take them from
+// here or are checked against them when compiling.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace gear::entries {
+
+// Every entry a calculation is typed in: the text entries in the order of the
+// table, then the drop-down boxes. The table (entries.cpp) is checked against
+// this list when compiling; every other list of names is taken from here.
+inline constexpr std::array<std::string_view, 20> Names = {
+    "eZ1", "eZ2", "eM", "eB",  "eAw", "eX1",  "eX2",  "eB1",  "eB2",  "eA",
+    "eHa", "eHl", "eC", "eHg", "eD",  "eDy1", "eDy2", "cbN1", "cbN2", "cbM"};
+// The drop-down boxes come last.
+inline constexpr std::size_t ChoiceCount = 3;
+inline constexpr std::size_t TextEntryCount = Names.size() - ChoiceCount;
+
+} // namespace gear::entries

@@ -1,0 +1,56 @@
+// The typed entries as the header block echoes them.
+#include "header_block.h"
+
+#include "entry_input.h"
+#include "member_count.h"
+
+#include <algorithm>
+
+namespace gear {
+
+namespace {
+
+struct Echo {
+    std::string_view name;
+    std::string EntryTexts::*text;
+};
+
+using T = EntryTexts;
+constexpr Echo Echoes[] = {
+    {"eZ1", &T::eZ1},   {"eZ2", &T::eZ2},   {"eM", &T::eM},   {"eB", &T::eB},   {"eAw", &T::eAw},
+    {"eX1", &T::eX1},   {"eX2", &T::eX2},   {"eB1", &T::eB1}, {"eB2", &T::eB2}, {"eA", &T::eA},
+    {"eHa", &T::eHa},   {"eHl", &T::eHl},   {"eC", &T::eC},   {"eHg", &T::eHg}, {"eD", &T::eD},
+    {"cbN1", &T::cbN1}, {"cbN2", &T::cbN2}, {"cbM", &T::cbM},
+};
+
+// The measuring diameters are no part of the header.
+constexpr std::string_view NotEchoed[] = {"eDy1", "eDy2"};
+
+// Every entry of the list of names is echoed or named as not echoed, once.
+static_assert(std::size(Echoes) + std::size(NotEchoed) == entries::Names.size());
+static_assert([] {
+    for (const std::string_view name : entries::Names) {
+        int found = 0;
+        for (const Echo& echo : Echoes)
+            found += echo.name == name;
+        for (const std::string_view skipped : NotEchoed)
+            found += skipped == name;
+        if (found != 1) return false;
+    }
+    return true;
+}());
+
+// And the header's texts are those echoed, with the variant.
+static_assert(MemberCount<EntryTexts>() == std::size(Echoes) + 1);
+
+} // namespace
+
+EntryTexts EntryTextsOf(const entries::TypedEntries& typed) {
+    EntryTexts texts;
+    for (const Echo& echo : Echoes)
+        texts.*echo.text = *typed.Text(echo.name);
+    texts.rb1 = typed.centreDistanceGiven;
+    return texts;
+}
+
+} // namespace gear
