@@ -128,7 +128,7 @@ TEST_F(ReportTest, WholeReportMatchesExpectedText) {
     SetAllFlags(1);
     const auto lines = Build(AllTicked());
     EXPECT_EQ(lines.size(), 151u);
-    ExpectSameLinesAsFile(lines, std::filesystem::path(__FILE__).parent_path() /
+    ExpectSameLinesAsFile(lines, std::filesystem::path(KORVEL_REPORT_TESTS_DIR) /
                                      "report_all_sections.txt");
 }
 

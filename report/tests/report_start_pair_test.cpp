@@ -9,7 +9,7 @@ namespace {
 
 TEST_F(ReportTest, StartPairReportMatchesGoldenText) {
     RunAsWizard(StartValues(), g);
-    ExpectSameLinesAsFile(Build(AllTicked()), std::filesystem::path(__FILE__).parent_path() /
+    ExpectSameLinesAsFile(Build(AllTicked()), std::filesystem::path(KORVEL_REPORT_TESTS_DIR) /
                                                   "golden" / "start_pair_report.txt");
 }
 
