@@ -40,8 +40,16 @@ def varied(rng):
              eA=rng.choice(["20.0", "20", "14.5", "25", "28"]),
              eHa=rng.choice(["1.0", "0.8", "1"]), eC=rng.choice(["0.25", "0.2", "0.35"]),
              eHg=rng.choice(["0.0", "0.1", "0.45"]), eD=rng.choice(["0.0", "0.02", "0.3"]),
-             cbN1=rng.choice(DIRECTIONS), cbN2=rng.choice(DIRECTIONS),
              cbM=rng.choice(MODIFICATIONS))
+    # Hands as the window allows them: spur on both gears, or opposite hands;
+    # now and then a pair whose hands disagree, to be refused.
+    if beta == 0:
+        e.update(cbN1=DIRECTIONS[0], cbN2=DIRECTIONS[0])
+    else:
+        hand = rng.choice(DIRECTIONS[1:])
+        e.update(cbN1=hand, cbN2=DIRECTIONS[2] if hand == DIRECTIONS[1] else DIRECTIONS[1])
+    if rng.random() < 0.02:
+        e[rng.choice(["cbN1", "cbN2"])] = rng.choice(DIRECTIONS)
     cosb = math.cos(math.radians(beta))
     d1, d2 = m * z1 / cosb, m * z2 / cosb
     e["eDy1"] = f"{d1 + m * x1:.3f}"
