@@ -44,9 +44,10 @@ GearBody BodyOf(const TGearResults& g, form::Member member, Hand hand, form::Tip
 std::vector<GearBody> PairBodies(const TGearResults& g, Hand pinionHand, Hand wheelHand,
                                  form::TipModification tip, double chordTolerance);
 
-// Writes the bodies, one solid each, to `path` through a temporary file that
-// replaces it only when complete. Gives nothing when written, otherwise one
-// Russian line of the reason (without the file's name).
+// Writes the bodies, one solid each, to `path` through the checked writer: an
+// old file is replaced only by a complete one. Gives nothing when written,
+// otherwise one Russian line of the reason (without the file's name), for the
+// file itself "не удалось записать: <причина>".
 std::optional<std::string> WriteStep(const std::string& path, const std::vector<GearBody>& bodies);
 
 // The body as one solid; throws std::runtime_error (a Russian line) when
