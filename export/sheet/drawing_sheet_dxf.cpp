@@ -188,7 +188,7 @@ void WriteEntities(DL_Dxf& dxf, DL_WriterA& dw, const Sheet& sheet) {
 
 } // namespace
 
-std::optional<std::string> WriteSheetDxf(const std::string& path, const Sheet& sheet) {
+std::optional<file::WriteRefusal> WriteSheetDxf(const std::string& path, const Sheet& sheet) {
     DL_Dxf dxf;
     cad::DxfTextWriter dw;
     WriteHeader(dw, sheet);
@@ -199,7 +199,7 @@ std::optional<std::string> WriteSheetDxf(const std::string& path, const Sheet& s
     dxf.writeObjectsEnd(dw);
     dw.dxfEOF();
     if (const auto failure = file::WriteChecked(path, dw.text))
-        return file::WriteFailureText(*failure);
+        return file::WriteRefusal{{}, failure};
     return std::nullopt;
 }
 

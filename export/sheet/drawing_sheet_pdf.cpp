@@ -37,7 +37,7 @@ QPen PenOf(Stroke stroke) {
 
 } // namespace
 
-std::optional<std::string> WriteSheetPdf(const std::string& path, const Sheet& sheet) {
+std::optional<file::WriteRefusal> WriteSheetPdf(const std::string& path, const Sheet& sheet) {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     const auto failure = file::WriteChecked(name, [&sheet](QIODevice& device) {
         QPdfWriter writer(&device);
@@ -86,7 +86,7 @@ std::optional<std::string> WriteSheetPdf(const std::string& path, const Sheet& s
         }
         return painter.end();
     });
-    if (failure) return file::WriteFailureText(*failure);
+    if (failure) return file::WriteRefusal{{}, failure};
     return std::nullopt;
 }
 

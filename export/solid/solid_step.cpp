@@ -260,13 +260,15 @@ TopoDS_Shape BuildSolid(const GearBody& body) {
     }
 }
 
-std::optional<std::string> WriteStep(const std::string& path, const std::vector<GearBody>& bodies) {
+std::optional<file::WriteRefusal> WriteStep(const std::string& path,
+                                            const std::vector<GearBody>& bodies) {
     std::vector<TopoDS_Shape> solids;
     for (const GearBody& body : bodies) {
         try {
             solids.push_back(BuildSolid(body));
         } catch (const std::runtime_error& error) {
-            return "тело «" + body.name + "» не построено: " + error.what();
+            return file::WriteRefusal{"тело «" + body.name + "» не построено: " + error.what(),
+                                      std::nullopt};
         }
     }
 
@@ -306,13 +308,13 @@ std::optional<std::string> WriteStep(const std::string& path, const std::vector<
             }
         }
         XCAFApp_Application::GetApplication()->Close(document);
-        if (!transferred) return "тела не переданы в STEP";
-        if (!printed) return "OpenCASCADE не составил текст STEP";
+        if (!transferred) return file::WriteRefusal{"тела не переданы в STEP", std::nullopt};
+        if (!printed) return file::WriteRefusal{"OpenCASCADE не составил текст STEP", std::nullopt};
     } catch (const Standard_Failure&) {
-        return "OpenCASCADE не составил текст STEP";
+        return file::WriteRefusal{"OpenCASCADE не составил текст STEP", std::nullopt};
     }
     if (const auto failure = file::WriteChecked(path, text.view()))
-        return file::WriteFailureText(*failure);
+        return file::WriteRefusal{{}, failure};
     return std::nullopt;
 }
 

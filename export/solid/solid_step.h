@@ -4,6 +4,7 @@
 // centred on the origin.
 #pragma once
 
+#include "checked_file.h"
 #include "gear_data.h"
 #include "tooth_form.h"
 
@@ -46,9 +47,9 @@ std::vector<GearBody> PairBodies(const TGearResults& g, Hand pinionHand, Hand wh
 
 // Writes the bodies, one solid each, to `path` through the checked writer: an
 // old file is replaced only by a complete one. Gives nothing when written,
-// otherwise one Russian line of the reason (without the file's name), for the
-// file itself "не удалось записать: <причина>".
-std::optional<std::string> WriteStep(const std::string& path, const std::vector<GearBody>& bodies);
+// otherwise why not (without the file's name).
+std::optional<file::WriteRefusal> WriteStep(const std::string& path,
+                                            const std::vector<GearBody>& bodies);
 
 // The body as one solid; throws std::runtime_error (a Russian line) when
 // OpenCASCADE builds none or its checker finds the solid invalid.
