@@ -118,7 +118,10 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
     dw.tableEnd();
 
     dw.tableStyle(2);
-    dxf.writeStyle(dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+    // "Standard" by that name: dxflib keeps its handle for the dimension
+    // style's reference to it (group 340), and under any other name writes
+    // whatever the memory held, a different file on every run.
+    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
     // dxflib keeps a style's font in its extended data alone, where only
     // AutoCAD looks; the font file goes in the record itself too.
     dw.dxfString(0, "STYLE");
