@@ -1,53 +1,15 @@
 #include "cad_export.h"
 
+#include "dxf_text.h"
+
 #include <dl_dxf.h>
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace gear::cad {
 
 namespace {
-
-// dxflib's writer puts its group codes and values into a string instead of a
-// file, formatted as its file writer does (a real to 16 decimals, trailing
-// zeros cut), but without the C library's locale.
-class TextWriter : public DL_WriterA {
-public:
-    // No file name: the base's file stays closed and unused.
-    TextWriter() : DL_WriterA("", DL_Codes::AC1015) {}
-    mutable std::string text;
-
-    void dxfReal(int gc, double value) const override {
-        char digits[400];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 16).ptr;
-        std::string number(digits, end);
-        const auto point = number.find('.');
-        if (point != std::string::npos) {
-            const auto last = number.find_last_not_of('0');
-            number.resize(std::max(last + 1, point + 2));
-        }
-        dxfString(gc, number);
-    }
-    void dxfInt(int gc, int value) const override { dxfString(gc, std::to_string(value)); }
-    void dxfHex(int gc, int value) const override {
-        char digits[16];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(value), 16).ptr;
-        std::string hex(digits, end);
-        for (char& c : hex)
-            if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-        dxfString(gc, hex);
-    }
-    void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value)); }
-    void dxfString(int gc, const std::string& value) const override {
-        const std::string code = std::to_string(gc);
-        text.append(code.size() >= 3 ? 0 : 3 - code.size(), ' ');
-        text.append(code).append("\n").append(value).append("\n");
-    }
-};
 
 // The drawing's extents. LibreOffice does not open a drawing whose header
 // leaves them out, and a CAD program zooms to them.
@@ -127,7 +89,7 @@ void WriteOutline(DL_Dxf& dxf, DL_WriterA& dw, const GearOutline& outline) {
 
 std::string DxfText(const std::vector<GearOutline>& outlines) {
     DL_Dxf dxf;
-    TextWriter writer;
+    DxfTextWriter writer;
     DL_WriterA* const dw = &writer;
 
     // dxflib's own header opens with a comment line, and LibreOffice takes a

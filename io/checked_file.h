@@ -41,6 +41,18 @@ inline std::string ReasonOfErrno(int error) { return ReasonOf(IoFailure{error});
 std::string ReadFailureText(const IoFailure& failure);
 std::string WriteFailureText(const IoFailure& failure);
 
+// A writer's refusal: either its content could not be made (`content`, one
+// Russian line) or the file could not be written (`failure`). The command
+// line shows Line(), a window's "Не удалось записать файл «…»: %2." Reason().
+struct WriteRefusal {
+    std::string content;
+    std::optional<IoFailure> failure;
+    // "не удалось записать: на диске нет места", or the content's line.
+    std::string Line() const { return failure ? WriteFailureText(*failure) : content; }
+    // "на диске нет места", or the content's line.
+    std::string Reason() const { return failure ? ReasonOf(*failure) : content; }
+};
+
 // The calculation file's limit; a batch line has the same.
 inline constexpr std::size_t MaxCalcFileBytes = std::size_t{1} << 20;
 

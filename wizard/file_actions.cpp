@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -342,19 +343,24 @@ void FileActions::ExportSheet() {
     choices.separator = entries.separator;
     choices.tip = result.modification;
     const QString path = dialog.FilePath();
-    std::optional<std::string> wrong;
+    std::optional<gear::file::WriteRefusal> wrong;
     try {
         const gear::sheet::Sheet sheet = gear::sheet::ComposeSheet(result.calc.store, choices);
+        const std::string name = QFile::encodeName(path).toStdString();
         wrong = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
-                    ? gear::sheet::WriteSheetPdf(path.toStdString(), sheet)
-                    : gear::sheet::WriteSheetDxf(path.toStdString(), sheet);
+                    ? gear::sheet::WriteSheetPdf(name, sheet)
+                    : gear::sheet::WriteSheetDxf(name, sheet);
     } catch (const std::exception&) {
-        wrong = "контур зубьев не построен";
+        wrong = gear::file::WriteRefusal{"контур зубьев не построен", std::nullopt};
     }
-    if (wrong)
-        ShowFailure(QStringLiteral("Чертеж"),
-                    QStringLiteral("Не удалось записать файл «%1».\n%2")
-                        .arg(Shown(path), QString::fromStdString(*wrong)));
+    if (!wrong) return;
+    // The file's own failure in the PDF export's words; a sheet not drawn as before.
+    const QString reason = QString::fromStdString(wrong->Reason());
+    ShowFailure(
+        QStringLiteral("Чертеж"),
+        wrong->failure
+            ? QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), reason)
+            : QStringLiteral("Не удалось записать файл «%1».\n%2").arg(Shown(path), reason));
 }
 
 void FileActions::PrintResults() {

@@ -237,7 +237,7 @@ void MeshPanel::ExportOutline(int format) {
                                store, member, hands[member == Member::Pinion ? 0 : 1], tip,
                                tolerance)};
                 const auto wrong = gear::solid::WriteStep(path.toStdString(), bodies);
-                return wrong ? QString::fromStdString(*wrong) : QString();
+                return wrong ? QString::fromStdString(wrong->Reason()) : QString();
             } catch (const std::exception&) {
                 return QStringLiteral("тела зубчатых колес не построены");
             }

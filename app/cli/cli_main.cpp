@@ -434,7 +434,7 @@ int ExportOutline(const Settings& settings) {
             return Fail(input, "контур зубьев не построен: " + gear::UserMessage(error));
         }
         if (const auto wrong = gear::solid::WriteStep(settings.step, bodies))
-            return Fail(settings.step, *wrong, ExitNotWritten);
+            return Fail(settings.step, wrong->Line(), ExitNotWritten);
     }
     if (!settings.sheet.empty()) {
         gear::sheet::SheetChoices choices;
@@ -452,7 +452,7 @@ int ExportOutline(const Settings& settings) {
         } catch (const std::exception& error) {
             return Fail(input, "контур зубьев не построен: " + gear::UserMessage(error));
         }
-        std::optional<std::string> wrong;
+        std::optional<gear::file::WriteRefusal> wrong;
         if (EndsWith(settings.sheet, ".pdf")) {
 #ifdef KORVEL_CLI_SHEET_PDF
             // The PDF's letters need Qt's fonts, hence an application; the
@@ -467,12 +467,12 @@ int ExportOutline(const Settings& settings) {
             }
             wrong = gear::sheet::WriteSheetPdf(settings.sheet, sheet);
 #else
-            wrong = "эта сборка пишет чертеж только в DXF";
+            wrong = gear::file::WriteRefusal{"эта сборка пишет чертеж только в DXF", std::nullopt};
 #endif
         } else {
             wrong = gear::sheet::WriteSheetDxf(settings.sheet, sheet);
         }
-        if (wrong) return Fail(settings.sheet, *wrong, ExitNotWritten);
+        if (wrong) return Fail(settings.sheet, wrong->Line(), ExitNotWritten);
     }
     if (settings.dxf.empty() && settings.svg.empty()) return ExitOk;
 

@@ -5,6 +5,7 @@
 // (Qt's writer).
 #pragma once
 
+#include "checked_file.h"
 #include "gear_data.h"
 #include "tooth_form.h"
 
@@ -83,9 +84,9 @@ Sheet ComposeSheet(const TGearResults& g, const SheetChoices& choices);
 // The "7-C" the user typed as the table's value: "7-C ГОСТ 1643-81".
 std::string AccuracyText(const std::string& typed);
 
-// Writers: nothing when written, otherwise one Russian line of the reason.
-// Each goes through a temporary file that replaces `path` only when complete.
-std::optional<std::string> WriteSheetDxf(const std::string& path, const Sheet& sheet);
-std::optional<std::string> WriteSheetPdf(const std::string& path, const Sheet& sheet);
+// Writers: nothing when written, otherwise why not. Each goes through the
+// checked writer: an old file is replaced only by a complete one.
+std::optional<file::WriteRefusal> WriteSheetDxf(const std::string& path, const Sheet& sheet);
+std::optional<file::WriteRefusal> WriteSheetPdf(const std::string& path, const Sheet& sheet);
 
 } // namespace gear::sheet

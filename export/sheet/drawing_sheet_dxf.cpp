@@ -2,12 +2,12 @@
 // their stroke, the texts in a TrueType style.
 #include "drawing_sheet.h"
 
+#include "checked_file.h"
+#include "dxf_text.h"
+
 #include <dl_dxf.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 #include <tuple>
 
 namespace gear::sheet {
@@ -118,7 +118,10 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
     dw.tableEnd();
 
     dw.tableStyle(2);
-    dxf.writeStyle(dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+    // "Standard" by that name: dxflib keeps its handle for the dimension
+    // style's reference to it (group 340), and under any other name writes
+    // whatever the memory held, a different file on every run.
+    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
     // dxflib keeps a style's font in its extended data alone, where only
     // AutoCAD looks; the font file goes in the record itself too.
     dw.dxfString(0, "STYLE");
@@ -188,31 +191,18 @@ void WriteEntities(DL_Dxf& dxf, DL_WriterA& dw, const Sheet& sheet) {
 
 } // namespace
 
-std::optional<std::string> WriteSheetDxf(const std::string& path, const Sheet& sheet) {
-    namespace fs = std::filesystem;
-    const fs::path target = fs::u8path(path);
-    fs::path temporary = target;
-    temporary += ".part";
-    std::error_code ignored;
-    {
-        DL_Dxf dxf;
-        const std::unique_ptr<DL_WriterA> dw(dxf.out(temporary.string().c_str(), DL_Codes::AC1015));
-        if (!dw || dw->openFailed()) return "файл не удалось создать";
-        WriteHeader(*dw, sheet);
-        WriteTables(dxf, *dw);
-        WriteBlocks(dxf, *dw);
-        WriteEntities(dxf, *dw, sheet);
-        dxf.writeObjects(*dw);
-        dxf.writeObjectsEnd(*dw);
-        dw->dxfEOF();
-        dw->close();
-    }
-    std::error_code renamed;
-    fs::rename(temporary, target, renamed);
-    if (renamed) {
-        fs::remove(temporary, ignored);
-        return "файл не удалось записать";
-    }
+std::optional<file::WriteRefusal> WriteSheetDxf(const std::string& path, const Sheet& sheet) {
+    DL_Dxf dxf;
+    cad::DxfTextWriter dw;
+    WriteHeader(dw, sheet);
+    WriteTables(dxf, dw);
+    WriteBlocks(dxf, dw);
+    WriteEntities(dxf, dw, sheet);
+    dxf.writeObjects(dw);
+    dxf.writeObjectsEnd(dw);
+    dw.dxfEOF();
+    if (const auto failure = file::WriteChecked(path, dw.text))
+        return file::WriteRefusal{{}, failure};
     return std::nullopt;
 }
 

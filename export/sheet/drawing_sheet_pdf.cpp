@@ -2,6 +2,9 @@
 // it measures as the drawing.
 #include "drawing_sheet.h"
 
+#include "checked_file.h"
+
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -10,7 +13,6 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPen>
-#include <QSaveFile>
 
 namespace gear::sheet {
 
@@ -35,11 +37,10 @@ QPen PenOf(Stroke stroke) {
 
 } // namespace
 
-std::optional<std::string> WriteSheetPdf(const std::string& path, const Sheet& sheet) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return "файл не удалось создать";
-    {
-        QPdfWriter writer(&file);
+std::optional<file::WriteRefusal> WriteSheetPdf(const std::string& path, const Sheet& sheet) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    const auto failure = file::WriteChecked(name, [&sheet](QIODevice& device) {
+        QPdfWriter writer(&device);
         writer.setCreator(QStringLiteral("Korvel"));
         writer.setTitle(QStringLiteral("Чертеж зубчатого колеса"));
         writer.setResolution(DotsPerInch);
@@ -47,7 +48,7 @@ std::optional<std::string> WriteSheetPdf(const std::string& path, const Sheet& s
             QPageLayout(QPageSize(QSizeF(sheet.width, sheet.height), QPageSize::Millimeter),
                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         QPainter painter;
-        if (!painter.begin(&writer)) return "документ PDF не создан";
+        if (!painter.begin(&writer)) return false;
         painter.setRenderHint(QPainter::Antialiasing);
         auto at = [&sheet](form::Point p) {
             return QPointF(p.x * DotsPerMm, (sheet.height - p.y) * DotsPerMm);
@@ -83,9 +84,9 @@ std::optional<std::string> WriteSheetPdf(const std::string& path, const Sheet& s
                 base.rx() -= QFontMetricsF(font, &writer).horizontalAdvance(text) / 2;
             painter.drawText(base, text);
         }
-        if (!painter.end()) return "документ PDF не создан";
-    }
-    if (!file.commit()) return "файл не удалось записать";
+        return painter.end();
+    });
+    if (failure) return file::WriteRefusal{{}, failure};
     return std::nullopt;
 }
 

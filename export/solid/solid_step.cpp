@@ -1,5 +1,6 @@
 #include "solid_step.h"
 
+#include "checked_file.h"
 #include "entries.h"
 
 #include <TopoDS_Shape.hxx>
@@ -20,7 +21,11 @@
 #include <Message_PrinterOStream.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
+#include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
+#include <StepData_Protocol.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepData_StepWriter.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
@@ -29,16 +34,16 @@
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <mutex>
 #include <numbers>
+#include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 namespace gear::solid {
 
@@ -255,21 +260,22 @@ TopoDS_Shape BuildSolid(const GearBody& body) {
     }
 }
 
-std::optional<std::string> WriteStep(const std::string& path, const std::vector<GearBody>& bodies) {
+std::optional<file::WriteRefusal> WriteStep(const std::string& path,
+                                            const std::vector<GearBody>& bodies) {
     std::vector<TopoDS_Shape> solids;
     for (const GearBody& body : bodies) {
         try {
             solids.push_back(BuildSolid(body));
         } catch (const std::runtime_error& error) {
-            return "тело «" + body.name + "» не построено: " + error.what();
+            return file::WriteRefusal{"тело «" + body.name + "» не построено: " + error.what(),
+                                      std::nullopt};
         }
     }
 
-    namespace fs = std::filesystem;
-    const fs::path target = fs::u8path(path);
-    fs::path temporary = target;
-    temporary += ".part";
-    std::error_code ignored;
+    // OpenCASCADE 7.6 writes only to a file name of its own, through a stream
+    // it never checks; its writer's last step, put into memory here, lets the
+    // checked writer commit the file only when complete.
+    std::ostringstream text;
     try {
         const std::lock_guard<std::mutex> only(WriterLock());
         // The translator reports its statistics in English on standard
@@ -288,26 +294,27 @@ std::optional<std::string> WriteStep(const std::string& path, const std::vector<
         Interface_Static::SetCVal("write.step.unit", "MM");
         STEPCAFControl_Writer writer;
         writer.SetNameMode(true);
-        if (!writer.Transfer(document, STEPControl_AsIs)) {
-            XCAFApp_Application::GetApplication()->Close(document);
-            return "тела не переданы в STEP";
+        const bool transferred = writer.Transfer(document, STEPControl_AsIs);
+        bool printed = false;
+        if (transferred) {
+            STEPControl_Writer& step = writer.ChangeWriter();
+            const Handle(StepData_StepModel) model = step.Model();
+            const Handle(StepData_Protocol) protocol =
+                Handle(StepData_Protocol)::DownCast(step.WS()->Protocol());
+            if (!model.IsNull() && !protocol.IsNull()) {
+                StepData_StepWriter printer(model);
+                printer.SendModel(protocol);
+                printed = printer.Print(text) && text.good();
+            }
         }
-        const IFSelect_ReturnStatus status = writer.Write(temporary.string().c_str());
         XCAFApp_Application::GetApplication()->Close(document);
-        if (status != IFSelect_RetDone) {
-            fs::remove(temporary, ignored);
-            return "файл не удалось записать";
-        }
+        if (!transferred) return file::WriteRefusal{"тела не переданы в STEP", std::nullopt};
+        if (!printed) return file::WriteRefusal{"OpenCASCADE не составил текст STEP", std::nullopt};
     } catch (const Standard_Failure&) {
-        fs::remove(temporary, ignored);
-        return "файл не удалось записать";
+        return file::WriteRefusal{"OpenCASCADE не составил текст STEP", std::nullopt};
     }
-    std::error_code renamed;
-    fs::rename(temporary, target, renamed);
-    if (renamed) {
-        fs::remove(temporary, ignored);
-        return "файл не удалось записать";
-    }
+    if (const auto failure = file::WriteChecked(path, text.view()))
+        return file::WriteRefusal{{}, failure};
     return std::nullopt;
 }
 

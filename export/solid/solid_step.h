@@ -4,6 +4,7 @@
 // centred on the origin.
 #pragma once
 
+#include "checked_file.h"
 #include "gear_data.h"
 #include "tooth_form.h"
 
@@ -44,10 +45,11 @@ GearBody BodyOf(const TGearResults& g, form::Member member, Hand hand, form::Tip
 std::vector<GearBody> PairBodies(const TGearResults& g, Hand pinionHand, Hand wheelHand,
                                  form::TipModification tip, double chordTolerance);
 
-// Writes the bodies, one solid each, to `path` through a temporary file that
-// replaces it only when complete. Gives nothing when written, otherwise one
-// Russian line of the reason (without the file's name).
-std::optional<std::string> WriteStep(const std::string& path, const std::vector<GearBody>& bodies);
+// Writes the bodies, one solid each, to `path` through the checked writer: an
+// old file is replaced only by a complete one. Gives nothing when written,
+// otherwise why not (without the file's name).
+std::optional<file::WriteRefusal> WriteStep(const std::string& path,
+                                            const std::vector<GearBody>& bodies);
 
 // The body as one solid; throws std::runtime_error (a Russian line) when
 // OpenCASCADE builds none or its checker finds the solid invalid.

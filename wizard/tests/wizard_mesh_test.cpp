@@ -5,6 +5,7 @@
 #include "mesh_geometry.h"
 #include "mesh_panel.h"
 #include "mesh_view.h"
+#include "messages.h"
 #include "sheet_dialog.h"
 #include "widget_kit.h"
 #include "wizard_application.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QSlider>
@@ -22,7 +24,10 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <numbers>
 
@@ -91,6 +96,8 @@ private slots:
     void badToleranceKeepsTheDialog();
     void sheetFromResultsPage_data();
     void sheetFromResultsPage();
+    void stepExportRefused_data();
+    void stepExportRefused();
     void viewAsPdf();
 
 private:
@@ -545,27 +552,65 @@ void MeshTest::viewAsPdf() {
 }
 
 void MeshTest::sheetFromResultsPage_data() {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("file"); // in the test's folder, or a device's own path
     QTest::addColumn<QString>("upper");
-    QTest::addColumn<bool>("written");
-    QTest::addColumn<QByteArray>("inside");
+    QTest::addColumn<QByteArray>("place"); // what stands at the path before: "old", "folder"
+    QTest::addColumn<int>("sizeLimit");    // bytes a file may grow to, 0 for no limit
+    QTest::addColumn<bool>("keepsDialog");
+    QTest::addColumn<QByteArray>("inside"); // in the file written; empty when none is
+    QTest::addColumn<QString>("box");       // the one message, {path} for the file's
+    const QString minus60 = RegionalText("-0.060");
     QTest::newRow("pinion sheet to DXF")
-        << QStringLiteral("шестерня.dxf") << RegionalText("-0.060") << true << QByteArray("KORVEL");
-    QTest::newRow("pinion sheet to PDF")
-        << QStringLiteral("sheet.pdf") << RegionalText("-0.060") << true << QByteArray("%PDF");
+        << QStringLiteral("шестерня.dxf") << minus60 << QByteArray() << 0 << false
+        << QByteArray("KORVEL") << QString();
+    QTest::newRow("pinion sheet to PDF") << QStringLiteral("sheet.pdf") << minus60 << QByteArray()
+                                         << 0 << false << QByteArray("%PDF") << QString();
     QTest::newRow("deviations out of order keep the dialog")
-        << QStringLiteral("bad.dxf") << RegionalText("-0.200") << false << QByteArray();
+        << QStringLiteral("bad.dxf") << RegionalText("-0.200") << QByteArray() << 0 << true
+        << QByteArray() << QString::fromUtf8(DeviationsMessage);
+    QTest::newRow("sheet into a missing folder")
+        << QStringLiteral("нет/sheet.dxf") << minus60 << QByteArray() << 0 << false << QByteArray()
+        << QStringLiteral("Не удалось записать файл «{path}»: файл не найден.");
+    QTest::newRow("sheet onto a folder")
+        << QStringLiteral("sheet.dxf") << minus60 << QByteArray("folder") << 0 << false
+        << QByteArray()
+        << QStringLiteral("Не удалось записать файл «{path}»: это папка, а не файл.");
+    QTest::newRow("PDF sheet onto a folder")
+        << QStringLiteral("sheet.pdf") << minus60 << QByteArray("folder") << 0 << false
+        << QByteArray()
+        << QStringLiteral("Не удалось записать файл «{path}»: это папка, а не файл.");
+    QTest::newRow("sheet to a full disk")
+        << QStringLiteral("/dev/full") << minus60 << QByteArray() << 0 << false << QByteArray()
+        << QStringLiteral("Не удалось записать файл «{path}»: на диске нет места.");
+    QTest::newRow("sheet over the size limit keeps the old one")
+        << QStringLiteral("sheet.dxf") << minus60 << QByteArray("old") << 4096 << false
+        << QByteArray()
+        << QStringLiteral("Не удалось записать файл «{path}»: превышен допустимый размер файла.");
+    QTest::newRow("PDF sheet over the size limit keeps the old one")
+        << QStringLiteral("sheet.pdf") << minus60 << QByteArray("old") << 4096 << false
+        << QByteArray()
+        << QStringLiteral("Не удалось записать файл «{path}»: превышен допустимый размер файла.");
 }
 
 void MeshTest::sheetFromResultsPage() {
     QFETCH(QString, file);
     QFETCH(QString, upper);
-    QFETCH(bool, written);
+    QFETCH(QByteArray, place);
+    QFETCH(int, sizeLimit);
+    QFETCH(bool, keepsDialog);
     QFETCH(QByteArray, inside);
+    QFETCH(QString, box);
     OpenMesh();
     QVERIFY(Find<QWidget>("bbSheet")->isVisible());
     QTemporaryDir folder;
-    const QString path = folder.filePath(file);
+    const QString path = file.startsWith(QLatin1Char('/')) ? file : folder.filePath(file);
+    const QByteArray old = "the old drawing, kept\n";
+    if (place == "old") {
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    if (place == "folder") QVERIFY(QDir().mkpath(path));
     bool stillOpen = false;
     WhenDialogOpens(
         [&](QDialog* dialog) {
@@ -579,18 +624,82 @@ void MeshTest::sheetFromResultsPage() {
             if (stillOpen) dialog->reject();
         },
         QStringLiteral("fmSheet"));
+    // A size limit as a shell's "ulimit -f" sets it, for this click alone; the
+    // write then fails with a code instead of the signal.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    if (sizeLimit > 0) {
+        rlimit limited = before;
+        limited.rlim_cur = static_cast<rlim_t>(sizeLimit);
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
     Click("bbSheet");
-    QCOMPARE(stillOpen, !written);
-    QCOMPARE(QFile::exists(path), written);
-    if (!written) {
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+
+    QCOMPARE(stillOpen, keepsDialog);
+    if (box.isEmpty()) {
+        QVERIFY(Boxes().isEmpty());
+    } else {
         QCOMPARE(Boxes().size(), 1);
-        QCOMPARE(Boxes()[0].stored, QString::fromUtf8(DeviationsMessage));
-        return;
+        QCOMPARE(Boxes()[0].stored,
+                 QString(box).replace(QStringLiteral("{path}"), QDir::toNativeSeparators(path)));
     }
     QFile out(path);
-    QVERIFY(out.open(QIODevice::ReadOnly));
-    QVERIFY(out.readAll().contains(inside));
-    QVERIFY(Boxes().isEmpty());
+    if (!inside.isEmpty()) {
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QVERIFY(out.readAll().contains(inside));
+    } else if (place == "old") {
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), old);
+    } else if (place == "folder") {
+        QVERIFY(QFileInfo(path).isDir());
+    } else if (!file.startsWith(QLatin1Char('/'))) {
+        QVERIFY(!QFile::exists(path));
+    }
+    // Nothing left beside it but what was there.
+    if (!file.startsWith(QLatin1Char('/')))
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+                 place.isEmpty() && inside.isEmpty() ? 0 : 1);
+}
+
+void MeshTest::stepExportRefused_data() {
+    QTest::addColumn<QString>("file"); // in the test's folder, or a device's own path
+    QTest::addColumn<bool>("folderThere");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("into a missing folder")
+        << QStringLiteral("нет/gear.step") << false << QStringLiteral("файл не найден");
+    QTest::newRow("onto a folder")
+        << QStringLiteral("gear.step") << true << QStringLiteral("это папка, а не файл");
+    QTest::newRow("to a full disk")
+        << QStringLiteral("/dev/full") << false << QStringLiteral("на диске нет места");
+}
+
+void MeshTest::stepExportRefused() {
+    QFETCH(QString, file);
+    QFETCH(bool, folderThere);
+    QFETCH(QString, reason);
+    OpenMesh();
+    QTemporaryDir folder;
+    const QString path = file.startsWith(QLatin1Char('/')) ? file : folder.filePath(file);
+    if (folderThere) QVERIFY(QDir().mkpath(path));
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* chord = dialog->findChild<QLineEdit*>(QStringLiteral("eChord"));
+        chord->selectAll();
+        QTest::keyClicks(chord, RegionalText("0.005"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("eFile"))->setText(path);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")), Qt::LeftButton);
+    });
+    QSignalSpy written(Find<QWidget>("pnMesh"), SIGNAL(exported(QString, bool)));
+    Click("bbStep");
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 120000);
+    QVERIFY(!written[0][1].toBool());
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes()[0].stored, WriteFailureMessage(path, reason));
+    if (!file.startsWith(QLatin1Char('/')))
+        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+                 folderThere ? 1 : 0);
 }
 
 } // namespace korvel::testing

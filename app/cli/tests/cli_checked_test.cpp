@@ -191,6 +191,10 @@ class CliOutputTest : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(CliOutputTest, NonZeroExitReasonAndTheOldBytesKept) {
     const OutputCase& c = GetParam();
+#ifndef KORVEL_CLI_SHEET_PDF
+    for (const std::string& argument : c.arguments)
+        if (argument.ends_with(".pdf")) GTEST_SKIP() << "this korvel-cli writes no PDF";
+#endif
     Scratch scratch;
     const fs::path folder = scratch.path / "place";
     fs::create_directory(folder);
@@ -198,6 +202,7 @@ TEST_P(CliOutputTest, NonZeroExitReasonAndTheOldBytesKept) {
     const std::string dir = folder.string();
     Write(folder / "pair.korvel", FileText(Cases / "start_pair.korvel"));
     fs::create_directory(folder / "folder.dxf");
+    fs::create_directory(folder / "folder.pdf");
     const std::string old = "the old drawing, kept\n";
     if (c.existing) Write(folder / c.existing, old);
     if (c.readOnlyFolder) chmod(folder.c_str(), 0555);
@@ -221,7 +226,7 @@ TEST_P(CliOutputTest, NonZeroExitReasonAndTheOldBytesKept) {
     chmod(folder.c_str(), 0755);
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names.size(), c.existing ? 3u : 2u) << ::testing::PrintToString(names);
+    EXPECT_EQ(names.size(), c.existing ? 4u : 3u) << ::testing::PrintToString(names);
 }
 
 const std::string Full = "не удалось записать: на диске нет места\n";
@@ -279,6 +284,105 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "keep.svg",
                    "korvel-cli: {dir}/keep.svg: не удалось записать: превышен допустимый размер "
+                   "файла\n"},
+        OutputCase{"step_to_dev_full",
+                   {"{pair}", "--step", "/dev/full"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   false,
+                   nullptr,
+                   "korvel-cli: /dev/full: " + Full},
+        OutputCase{"step_into_a_read_only_folder",
+                   {"{pair}", "--step", "{dir}/keep.step"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   true,
+                   "keep.step",
+                   "korvel-cli: {dir}/keep.step: не удалось записать: нет прав доступа\n"},
+        OutputCase{"step_onto_a_folder",
+                   {"{pair}", "--step", "{dir}/folder.dxf"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   false,
+                   nullptr,
+                   "korvel-cli: {dir}/folder.dxf: не удалось записать: это папка, а не файл\n"},
+        OutputCase{"step_over_the_file_size_limit",
+                   {"{pair}", "--step", "{dir}/keep.step"},
+                   "",
+                   false,
+                   4096,
+                   false,
+                   "keep.step",
+                   "korvel-cli: {dir}/keep.step: не удалось записать: превышен допустимый размер "
+                   "файла\n"},
+        OutputCase{"sheet_dxf_to_dev_full",
+                   {"{pair}", "--sheet", "/dev/full"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   false,
+                   nullptr,
+                   "korvel-cli: /dev/full: " + Full},
+        OutputCase{"sheet_dxf_into_a_read_only_folder",
+                   {"{pair}", "--sheet", "{dir}/keep.dxf"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   true,
+                   "keep.dxf",
+                   "korvel-cli: {dir}/keep.dxf: не удалось записать: нет прав доступа\n"},
+        OutputCase{"sheet_dxf_onto_a_folder",
+                   {"{pair}", "--sheet", "{dir}/folder.dxf"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   false,
+                   nullptr,
+                   "korvel-cli: {dir}/folder.dxf: не удалось записать: это папка, а не файл\n"},
+        OutputCase{"sheet_dxf_over_the_file_size_limit",
+                   {"{pair}", "--sheet", "{dir}/keep.dxf"},
+                   "",
+                   false,
+                   4096,
+                   false,
+                   "keep.dxf",
+                   "korvel-cli: {dir}/keep.dxf: не удалось записать: превышен допустимый размер "
+                   "файла\n"},
+        OutputCase{"sheet_pdf_to_dev_full",
+                   {"{pair}", "--sheet", "/dev/full"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   false,
+                   nullptr,
+                   "korvel-cli: /dev/full: " + Full},
+        OutputCase{"sheet_pdf_into_a_read_only_folder",
+                   {"{pair}", "--sheet", "{dir}/keep.pdf"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   true,
+                   "keep.pdf",
+                   "korvel-cli: {dir}/keep.pdf: не удалось записать: нет прав доступа\n"},
+        OutputCase{"sheet_pdf_onto_a_folder",
+                   {"{pair}", "--sheet", "{dir}/folder.pdf"},
+                   "",
+                   false,
+                   RLIM_INFINITY,
+                   false,
+                   nullptr,
+                   "korvel-cli: {dir}/folder.pdf: не удалось записать: это папка, а не файл\n"},
+        OutputCase{"sheet_pdf_over_the_file_size_limit",
+                   {"{pair}", "--sheet", "{dir}/keep.pdf"},
+                   "",
+                   false,
+                   4096,
+                   false,
+                   "keep.pdf",
+                   "korvel-cli: {dir}/keep.pdf: не удалось записать: превышен допустимый размер "
                    "файла\n"},
         OutputCase{"report_to_dev_full",
                    {"{pair}"},

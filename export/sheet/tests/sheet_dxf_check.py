@@ -140,6 +140,12 @@ def check_sheet(case, gear, control, accuracy, deviations):
     check(done.returncode == 0, name + ": korvel-cli " + done.stderr)
     if done.returncode:
         return
+    # Written again, the same bytes: nothing in the file comes from memory
+    # the writer did not set.
+    again = path + ".again.dxf"
+    subprocess.run(args[:3] + [again] + args[4:], capture_output=True, check=True)
+    with open(path, "rb") as first, open(again, "rb") as second:
+        check(first.read() == second.read(), name + ": второй запуск дал другой файл")
     upper, lower = deviations.split(",")
     doc = ezdxf.readfile(path)
     msp = doc.modelspace()

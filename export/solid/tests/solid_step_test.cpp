@@ -118,22 +118,27 @@ TEST_P(StepWriteFails, SaysWhyInOneRussianLineAndLeavesTheOldFile) {
     if (!c.emptyOutline) body.outline = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
     const auto error = gear::solid::WriteStep(file.string(), {body});
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, c.reason);
-    EXPECT_EQ(error->find('\n'), std::string::npos);
+    EXPECT_EQ(error->Line(), c.reason);
+    EXPECT_EQ(error->Line().find('\n'), std::string::npos);
     if (fs::exists(file.parent_path())) {
         std::ifstream in(file);
         std::string old;
         in >> old;
         EXPECT_EQ(old, "old");
     }
-    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".part")));
+    // No temporary file left beside it.
+    if (fs::exists(file.parent_path())) {
+        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+            EXPECT_EQ(entry.path().filename(), "gear.step");
+        }
+    }
     fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StepWriteFails,
     testing::Values(WriteFailure{"missing_folder", "no/such/folder", false,
-                                 "файл не удалось записать"},
+                                 "не удалось записать: файл не найден"},
                     WriteFailure{"nothing_to_build", ".", true,
                                  "тело «Шестерня» не построено: нет контура или ширины венца"}),
     FailureName);
