@@ -203,6 +203,8 @@ TEST_P(CliOutputTest, NonZeroExitReasonAndTheOldBytesKept) {
     Write(folder / "pair.korvel", FileText(Cases / "start_pair.korvel"));
     fs::create_directory(folder / "folder.dxf");
     fs::create_directory(folder / "folder.pdf");
+    // The sheet's format follows the name: a full device under a PDF's name.
+    fs::create_symlink("/dev/full", folder / "full.pdf");
     const std::string old = "the old drawing, kept\n";
     if (c.existing) Write(folder / c.existing, old);
     if (c.readOnlyFolder) chmod(folder.c_str(), 0555);
@@ -226,7 +228,8 @@ TEST_P(CliOutputTest, NonZeroExitReasonAndTheOldBytesKept) {
     chmod(folder.c_str(), 0755);
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names.size(), c.existing ? 4u : 3u) << ::testing::PrintToString(names);
+    // pair.korvel, folder.dxf, folder.pdf, full.pdf and the old file.
+    EXPECT_EQ(names.size(), c.existing ? 5u : 4u) << ::testing::PrintToString(names);
 }
 
 const std::string Full = "не удалось записать: на диске нет места\n";
@@ -352,13 +355,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "korvel-cli: {dir}/keep.dxf: не удалось записать: превышен допустимый размер "
                    "файла\n"},
         OutputCase{"sheet_pdf_to_dev_full",
-                   {"{pair}", "--sheet", "/dev/full"},
+                   {"{pair}", "--sheet", "{dir}/full.pdf"},
                    "",
                    false,
                    RLIM_INFINITY,
                    false,
                    nullptr,
-                   "korvel-cli: /dev/full: " + Full},
+                   "korvel-cli: {dir}/full.pdf: " + Full},
         OutputCase{"sheet_pdf_into_a_read_only_folder",
                    {"{pair}", "--sheet", "{dir}/keep.pdf"},
                    "",
