@@ -37,9 +37,7 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const std::vector<GearOutline>& ou
     dxf.writeVPort(dw);
 
     dw.tableLinetypes(3);
-    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    WriteBasicLinetypes(dxf, dw);
     dw.tableEnd();
 
     dw.tableLayers(static_cast<int>(outlines.size()) + 1);
@@ -50,30 +48,9 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const std::vector<GearOutline>& ou
     dw.tableEnd();
 
     dw.tableStyle(1);
-    // "Standard" by that name: dxflib keeps its handle for the dimension
-    // style's reference to it (group 340), and under any other name writes
-    // whatever the memory held.
-    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+    WriteStandardStyle(dxf, dw);
     dw.tableEnd();
-
-    dxf.writeView(dw);
-    dxf.writeUcs(dw);
-    dw.tableAppid(1);
-    dxf.writeAppid(dw, "ACAD");
-    dw.tableEnd();
-    dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
-    dxf.writeBlockRecord(dw);
-    dw.tableEnd();
-    dw.sectionEnd();
-}
-
-void WriteBlocks(DL_Dxf& dxf, DL_WriterA& dw) {
-    dw.sectionBlocks();
-    for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-        dxf.writeBlock(dw, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
-        dxf.writeEndBlock(dw, name);
-    }
-    dw.sectionEnd();
+    WriteTablesEnd(dxf, dw);
 }
 
 void WriteOutline(DL_Dxf& dxf, DL_WriterA& dw, const GearOutline& outline) {
@@ -108,7 +85,7 @@ std::string DxfText(const std::vector<GearOutline>& outlines) {
     dw->sectionEnd();
 
     WriteTables(dxf, *dw, outlines);
-    WriteBlocks(dxf, *dw);
+    WriteSpaceBlocks(dxf, *dw);
 
     dw->sectionEntities();
     for (const GearOutline& outline : outlines)

@@ -4,6 +4,7 @@
 // write.
 #pragma once
 
+#include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
 #include <string>
@@ -24,5 +25,21 @@ public:
     void dxfString(int gc, const char* value) const override;
     void dxfString(int gc, const std::string& value) const override;
 };
+
+// The pieces every DXF of ours writes alike, in the order they are called;
+// their handles follow the order, so a file stays the same from run to run.
+
+// The line types BYBLOCK, BYLAYER and CONTINUOUS; the table's own opening
+// (with its count) and end are the caller's.
+void WriteBasicLinetypes(DL_Dxf& dxf, DL_WriterA& dw);
+// The text style "Standard". By that name alone dxflib keeps its handle for
+// the dimension style's reference to it (group 340); under any other name it
+// writes whatever the memory held, a different file on every run.
+void WriteStandardStyle(DL_Dxf& dxf, DL_WriterA& dw);
+// The tables after the styles (view, UCS, application, dimension style,
+// block records), then the end of the tables section.
+void WriteTablesEnd(DL_Dxf& dxf, DL_WriterA& dw);
+// The blocks section: model and paper space, empty.
+void WriteSpaceBlocks(DL_Dxf& dxf, DL_WriterA& dw);
 
 } // namespace gear::cad

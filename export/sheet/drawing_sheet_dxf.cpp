@@ -96,9 +96,7 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
     dxf.writeVPort(dw);
 
     dw.tableLinetypes(4);
-    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    cad::WriteBasicLinetypes(dxf, dw);
     // The chain line of axes and pitch circles: 12 mm dashes, dots between.
     double chain[] = {12.0, -2.0, 0.0, -2.0};
     dxf.writeLinetype(dw,
@@ -118,10 +116,7 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
     dw.tableEnd();
 
     dw.tableStyle(2);
-    // "Standard" by that name: dxflib keeps its handle for the dimension
-    // style's reference to it (group 340), and under any other name writes
-    // whatever the memory held, a different file on every run.
-    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+    cad::WriteStandardStyle(dxf, dw);
     // dxflib keeps a style's font in its extended data alone, where only
     // AutoCAD looks; the font file goes in the record itself too.
     dw.dxfString(0, "STYLE");
@@ -141,25 +136,7 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
     dw.dxfString(1000, "Arial");
     dw.dxfInt(1071, 34);
     dw.tableEnd();
-
-    dxf.writeView(dw);
-    dxf.writeUcs(dw);
-    dw.tableAppid(1);
-    dxf.writeAppid(dw, "ACAD");
-    dw.tableEnd();
-    dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
-    dxf.writeBlockRecord(dw);
-    dw.tableEnd();
-    dw.sectionEnd();
-}
-
-void WriteBlocks(DL_Dxf& dxf, DL_WriterA& dw) {
-    dw.sectionBlocks();
-    for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-        dxf.writeBlock(dw, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
-        dxf.writeEndBlock(dw, name);
-    }
-    dw.sectionEnd();
+    cad::WriteTablesEnd(dxf, dw);
 }
 
 void WriteEntities(DL_Dxf& dxf, DL_WriterA& dw, const Sheet& sheet) {
@@ -196,7 +173,7 @@ std::optional<file::WriteRefusal> WriteSheetDxf(const std::string& path, const S
     cad::DxfTextWriter dw;
     WriteHeader(dw, sheet);
     WriteTables(dxf, dw);
-    WriteBlocks(dxf, dw);
+    cad::WriteSpaceBlocks(dxf, dw);
     WriteEntities(dxf, dw, sheet);
     dxf.writeObjects(dw);
     dxf.writeObjectsEnd(dw);
