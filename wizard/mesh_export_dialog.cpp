@@ -71,15 +71,7 @@ MeshExportDialog::MeshExportDialog(Format format, char separator, QWidget* paren
     form->addRow(QStringLiteral("Допуск на хорду, мм:"), eChord_);
     form->addRow(QStringLiteral("Файл:"), fileRow);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bbOk"));
-    ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("bbCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &MeshExportDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &MeshExportDialog::reject);
+    QDialogButtonBox* buttons = AddSaveCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -3,6 +3,7 @@
 #include "faults.h"
 #include "messages.h"
 #include "number_text.h"
+#include "widget_kit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -78,15 +79,7 @@ SheetDialog::SheetDialog(char separator, const QString& folder, QWidget* parent)
     form->addRow(QStringLiteral("Нижнее отклонение, мм:"), eLower_);
     form->addRow(QStringLiteral("Файл (DXF или PDF):"), fileRow);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bbOk"));
-    ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("bbCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &SheetDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &SheetDialog::reject);
+    QDialogButtonBox* buttons = AddSaveCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,5 +68,13 @@ namespace korvel {
 // (its width stays).
 enum class Anchor { Stretch, Right };
 void AnchorRight(QWidget* child, Anchor how);
+
+} // namespace korvel
+
+namespace korvel {
+
+// "Сохранить" (bbOk, the default) and "Отмена" (bbCancel) of a dialog that
+// writes a file, connected to its accept and reject.
+QDialogButtonBox* AddSaveCancel(QDialog* dialog);
 
 } // namespace korvel
