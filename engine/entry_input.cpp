@@ -11,9 +11,9 @@ namespace gear::entries {
 namespace {
 
 constexpr Choice kChoices[] = {
-    {"cbN1", Page::GearData, "Направление зубьев шестерни", Directions},
-    {"cbN2", Page::GearData, "Направление зубьев колеса", Directions},
-    {"cbM", Page::Rack, "Линия модификации головки", Modifications},
+    {"cbN1", "Направление зубьев шестерни", Directions},
+    {"cbN2", "Направление зубьев колеса", Directions},
+    {"cbM", "Линия модификации головки", Modifications},
 };
 // The boxes are the last names of the list, in its order.
 static_assert(std::size(kChoices) == ChoiceCount);
@@ -204,8 +204,6 @@ std::optional<std::size_t> IndexOf(std::string_view name) {
     }
     return std::nullopt;
 }
-
-std::span<const Choice> Choices() { return kChoices; }
 
 std::string_view Quantity(std::string_view name) {
     if (const Entry* entry = Find(name)) return entry->quantity;

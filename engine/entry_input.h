@@ -25,11 +25,9 @@ std::optional<std::size_t> IndexOf(std::string_view name);
 // A drop-down box: what its message calls it and the texts it offers.
 struct Choice {
     std::string_view name;
-    Page page;
     std::string_view quantity;
     std::span<const std::string_view> items;
 };
-std::span<const Choice> Choices();
 const Choice* FindChoice(std::string_view name);
 
 // What a message calls the entry or box `name`; empty for an unknown name.

@@ -49,13 +49,23 @@ TGearInput AtShifts(const TGearInput& pair, double x1, double x2) {
     return in;
 }
 
+namespace {
+
+// What a point of the map needs of the store: the basic geometry, the
+// transverse profile and the meshing checks. Throws the calculation's fault.
+void CalculatePoint(const TGearInput& pair, double x1, double x2, TGearResults& g) {
+    CalcBasicGeometry(AtShifts(pair, x1, x2), g);
+    const tooth::PairAngles a = tooth::AnglesOf(g);
+    tooth::TransverseProfile(g, a);
+    tooth::MeshingChecks(g, a);
+}
+
+} // namespace
+
 PointValues EvaluatePoint(const TGearInput& pair, double x1, double x2) {
     TGearResults g;
     try {
-        CalcBasicGeometry(AtShifts(pair, x1, x2), g);
-        const tooth::PairAngles a = tooth::AnglesOf(g);
-        tooth::TransverseProfile(g, a);
-        tooth::MeshingChecks(g, a);
+        CalculatePoint(pair, x1, x2, g);
     } catch (const GearError&) {
         PointValues failed;
         failed.x1 = x1;
@@ -81,10 +91,7 @@ PointValues EvaluateFully(const TGearInput& pair, double x1, double x2) {
 std::string FaultAt(const TGearInput& pair, double x1, double x2) {
     TGearResults g;
     try {
-        CalcBasicGeometry(AtShifts(pair, x1, x2), g);
-        const tooth::PairAngles a = tooth::AnglesOf(g);
-        tooth::TransverseProfile(g, a);
-        tooth::MeshingChecks(g, a);
+        CalculatePoint(pair, x1, x2, g);
     } catch (const GearError& e) {
         return e.what();
     }

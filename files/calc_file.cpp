@@ -442,27 +442,33 @@ const char* JsonKindName(const QJsonValue& value) {
     return "неизвестным значением";
 }
 
-std::string JsonSyntaxError(std::string_view text, int offset, int error) {
-    const auto at = std::clamp<std::size_t>(static_cast<std::size_t>(offset), 0, text.size());
-    const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n');
-    const std::string reason = SyntaxReason(static_cast<QJsonParseError::ParseError>(error));
-    // "файл обрезан?" is a sentence of its own: no full stop after it.
-    return "ошибка в строке " + std::to_string(line) + ": " + reason +
-           (reason.ends_with('?') ? "" : ".");
+std::variant<QJsonObject, std::string> JsonObjectOf(std::string_view text,
+                                                    std::string_view fileKind) {
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    QJsonParseError parse{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        const auto at =
+            std::clamp<std::size_t>(static_cast<std::size_t>(parse.offset), 0, text.size());
+        const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n');
+        const std::string reason = SyntaxReason(parse.error);
+        // "файл обрезан?" is a sentence of its own: no full stop after it.
+        return "Файл поврежден или не является файлом " + std::string(fileKind) +
+               ": ошибка в строке " + std::to_string(line) + ": " + reason +
+               (reason.ends_with('?') ? "" : ".");
+    }
+    if (!document.isObject())
+        return "Файл не является файлом " + std::string(fileKind) +
+               " Korvel: в нем нет объекта JSON.";
+    return document.object();
 }
 
 std::optional<CalcFile> ReadPlain(std::string_view text) { return PlainReader(text).Read(); }
 
 std::variant<CalcFile, ReadError> ReadDocument(std::string_view text) {
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
-    QJsonParseError parse{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
-    if (parse.error != QJsonParseError::NoError)
-        return Error("Файл поврежден или не является файлом расчета: " +
-                     JsonSyntaxError(text, parse.offset, parse.error));
-    if (!document.isObject())
-        return Error("Файл не является файлом расчета Korvel: в нем нет объекта JSON.");
-    return ReadObject(document.object());
+    auto object = JsonObjectOf(text, "расчета");
+    if (auto* refused = std::get_if<std::string>(&object)) return Error(std::move(*refused));
+    return ReadObject(std::get<QJsonObject>(object));
 }
 
 std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text) {

@@ -18,6 +18,8 @@
 #include "entry_input.h"
 #include "header_block.h"
 
+#include <QJsonObject>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -79,9 +81,11 @@ std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text);
 std::optional<CalcFile> ReadPlain(std::string_view text);
 std::variant<CalcFile, ReadError> ReadDocument(std::string_view text);
 
-// A JSON syntax error of Qt's parser (its offset and error code) in `text`,
-// in words, as a sentence: "ошибка в строке 3: нет запятой между полями."
-std::string JsonSyntaxError(std::string_view text, int offset, int error);
+// The JSON object of a file's `text`, or why it is none, naming the kind of
+// file ("расчета", "замеров"): "Файл поврежден или не является файлом
+// расчета: ошибка в строке 3: нет запятой между полями."
+std::variant<QJsonObject, std::string> JsonObjectOf(std::string_view text,
+                                                    std::string_view fileKind);
 
 // What a JSON value is, in the words of a message: "должно быть строкой, а не
 // числом".

@@ -172,15 +172,9 @@ std::variant<Measurements, MeasurementError> ReadMeasurements(std::string_view t
         return Error("Файл пуст: в нем нет замеров.");
     if (text.size() > static_cast<std::size_t>(MaxBytes))
         return Error("Файл слишком велик для файла замеров (больше 64 КБ).");
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
-    QJsonParseError parse{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
-    if (parse.error != QJsonParseError::NoError)
-        return Error("Файл поврежден или не является файлом замеров: " +
-                     JsonSyntaxError(text, parse.offset, parse.error));
-    if (!document.isObject())
-        return Error("Файл не является файлом замеров Korvel: в нем нет объекта JSON.");
-    const QJsonObject root = document.object();
+    auto object = JsonObjectOf(text, "замеров");
+    if (auto* refused = std::get_if<std::string>(&object)) return Error(std::move(*refused));
+    const QJsonObject& root = std::get<QJsonObject>(object);
     if (root.value(QLatin1String("format")).toString().toStdString() != MeasurementFormatName)
         return Error("Файл не является файлом замеров Korvel: поле «format» должно быть \"" +
                      std::string(MeasurementFormatName) + "\".");

@@ -2,6 +2,8 @@
 // cannot take its bytes, inputs that are no files or never end, standard
 // output closed or full. Each gives its reason in Russian and a non-zero
 // exit, an existing target keeps its bytes, and memory stays bounded.
+#include "cli_run.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -34,12 +36,7 @@ const fs::path Cases = KORVEL_GOLDEN_CASES;
 constexpr long MaxPeakKilobytes = 64 * 1024;
 constexpr long MaxAboveACalculationKilobytes = 16 * 1024;
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using korvel::clitest::FileText;
 
 // A folder every user may enter, for the runs without root's rights.
 class Scratch {

@@ -1,5 +1,7 @@
 // korvel-cli --measured as a user runs it: the real executable, a real file
 // or JSON Lines on its standard input, its output, error lines and exit codes.
+#include "cli_run.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,17 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Outcome {
-    int exit = -1;
-    std::string out, err;
-};
+using korvel::clitest::Outcome;
 
 // Writes `file` (when given) as "measured.json", runs korvel-cli with
 // `arguments` there and `input` on its standard input.
@@ -39,16 +31,7 @@ Outcome RunCli(const std::string& arguments, const std::string& file = {},
         fs::temp_directory_path() / ("korvel-measured-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     if (!file.empty()) std::ofstream(dir / "measured.json", std::ios::binary) << file;
-    std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string command =
-        "cd '" + dir.string() + "' && '" + KORVEL_CLI + "' " + arguments + " <in >out 2>err";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = FileText(dir / "out");
-    outcome.err = FileText(dir / "err");
-    fs::remove_all(dir);
-    return outcome;
+    return korvel::clitest::RunCliIn(dir, arguments, input);
 }
 
 // m = 1, z = 20, alpha = 20°, x = 0 as a commercial calculator's manual

@@ -1,6 +1,7 @@
 // The command line as a user runs it: the real executable, real files, its
 // output, error lines and exit codes.
 #include "calc_file.h"
+#include "cli_run.h"
 #include "store_fields.h"
 
 #include <QJsonArray>
@@ -24,34 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path Cases = KORVEL_GOLDEN_CASES;
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Outcome {
-    int exit = -1;
-    std::string out, err;
-};
+using korvel::clitest::FileText;
+using korvel::clitest::Outcome;
 
 // Runs korvel-cli with `arguments` (shell words) and `input` on its standard input.
 Outcome RunCli(const std::string& arguments, const std::string& input = {}) {
     const fs::path dir =
         fs::temp_directory_path() / ("korvel-cli-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string command = std::string("'") + KORVEL_CLI + "' " + arguments + " <'" +
-                                (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
-                                (dir / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = FileText(dir / "out");
-    outcome.err = FileText(dir / "err");
-    fs::remove_all(dir);
-    return outcome;
+    return korvel::clitest::RunCliIn(dir, arguments, input);
 }
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
