@@ -2,6 +2,7 @@
 // every non-blank input line, a failure line for every failed one, and the
 // batch always goes on to the end.
 #include "calc_batch.h"
+#include "work_bound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gear::file::RunOptions options;
     options.separator = size % 2 == 0 ? '.' : ',';
     gear::file::RunCounts counts;
+    const fuzz::WorkBound bound(nonBlank);
     try {
         counts = gear::file::RunJsonLines(in, out, err, options);
     } catch (const std::exception&) {

@@ -4,8 +4,8 @@
 // report, an exception, an empty message, a message without Russian words or
 // a run past the bound is a finding.
 #include "calc_file.h"
+#include "work_bound.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +15,6 @@
 #include <variant>
 
 namespace {
-
-constexpr auto kInstrumentedBound = std::chrono::seconds(3);
 
 [[noreturn]] void Finding(const char* what, std::string_view detail) {
     std::fprintf(stderr, "finding: %s: %.*s\n", what, static_cast<int>(detail.size()),
@@ -51,14 +49,12 @@ void Check(std::string_view text, char separator) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto start = std::chrono::steady_clock::now();
+    const fuzz::WorkBound bound(2); // the file is calculated once for each separator
     try {
         Check(text, '.');
         Check(text, ',');
     } catch (const std::exception& error) {
         Finding("exception", error.what());
     }
-    if (std::chrono::steady_clock::now() - start > kInstrumentedBound)
-        Finding("past the work bound", text);
     return 0;
 }

@@ -12,8 +12,8 @@
 #include "number_text.h"
 #include "report.h"
 #include "tooth_dimensions.h"
+#include "work_bound.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Instrumented builds run several times slower than the program; the bound of
-// half a second on the real build is checked by the benchmarks.
-constexpr auto kInstrumentedBound = std::chrono::seconds(3);
 
 [[noreturn]] void Finding(const char* what, const std::string& detail) {
     std::fprintf(stderr, "finding: %s: %s\n", what, detail.c_str());
@@ -91,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0; // the wizard would not get past this edit
     }
 
-    const auto start = std::chrono::steady_clock::now();
+    const fuzz::WorkBound bound;
     try {
         gear::TGearResults g;
         gear::CalcBasicGeometry(ToInput(numbers), g);
@@ -105,7 +101,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& error) {
         Finding("foreign exception", error.what());
     }
-    if (std::chrono::steady_clock::now() - start > kInstrumentedBound)
-        Finding("past the work bound", text);
     return 0;
 }

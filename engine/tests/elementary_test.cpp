@@ -1,11 +1,11 @@
 #include "elementary.h"
 #include "extended.h"
 #include "gear_data.h"
+#include "processor_time.h"
 #include "written_search.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -101,7 +101,7 @@ TEST(InvoluteInverse, AgreesBitForBitWithTheWrittenSearch) {
 
 TEST(InvoluteInverse, GivesUpOnHugeTargetsQuickly) {
     // A profile angle typed as 90 degrees gives a target near 1e16.
-    const auto start = std::chrono::steady_clock::now();
+    const double start = gear::testing::ThreadProcessorSeconds();
     try {
         InvoluteInverse(1e16, SearchQuantity::RollerCentreAngle);
         FAIL() << "expected the search to give up";
@@ -111,9 +111,9 @@ TEST(InvoluteInverse, GivesUpOnHugeTargetsQuickly) {
                      "Не удалось определить угол профиля на окружности центров роликов для "
                      "этих данных.");
     }
-    // Idle, the search gives up within a tenth of a second (see the benchmarks);
-    // the margin here is for loaded machines and sanitizer builds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    // Processor time, not wall time: a loaded machine must not fail it.
+    EXPECT_LT(gear::testing::ThreadProcessorSeconds() - start,
+              gear::testing::kWholeCalculationProcessorSeconds);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // spans moved onto the active profile, raised face widths, left-hand helices,
 // values outside the domain, faults that keep the earlier steps, and entries
 // that would search forever.
+#include "processor_time.h"
 #include "tooth_dimensions.h"
 #include "tooth_support.h"
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -137,7 +137,7 @@ TEST_F(ToothCalculationTest, MeasuringAtTheTipCircle) {
 }
 
 // Entries the wizard accepts whose searches would never end. Each whole
-// calculation ends well within half a second, with an error of ours or
+// calculation ends within its bound of processor time, with an error of ours or
 // with results.
 struct Hostile {
     const char* name;
@@ -147,14 +147,6 @@ struct Hostile {
 
 constexpr const char* SpannedTeethMessage =
     "Не удалось определить число зубьев в длине общей нормали для этих данных.";
-
-// Half a second is the promise for the program as built; the sanitizer build
-// runs the same work several times slower.
-#ifdef __SANITIZE_ADDRESS__
-constexpr double kWholeCalculationBound = 2.0;
-#else
-constexpr double kWholeCalculationBound = 0.5;
-#endif
 
 TEST_F(ToothCalculationTest, EntriesThatWouldSearchForeverEndInTime) {
     const Hostile rows[] = {
@@ -184,15 +176,15 @@ TEST_F(ToothCalculationTest, EntriesThatWouldSearchForeverEndInTime) {
         TGearInput in = StartValues();
         row.change(in);
         g = TGearResults{};
-        const auto start = std::chrono::steady_clock::now();
+        const double start = gear::testing::ThreadProcessorSeconds();
         std::optional<std::string> message;
         try {
             RunAsWizard(in, g);
         } catch (const GearError& e) {
             message = e.what();
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), kWholeCalculationBound);
+        EXPECT_LT(gear::testing::ThreadProcessorSeconds() - start,
+                  gear::testing::kWholeCalculationProcessorSeconds);
         if (row.message) {
             EXPECT_EQ(message, std::string(*row.message));
         } else {

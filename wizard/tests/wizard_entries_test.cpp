@@ -413,7 +413,7 @@ void EntriesTest::mnemonics() {
     const QString letter = QString(QChar(alt.key())).toLower();
     QTest::sendKeyEvent(QTest::Click, form->windowHandle(), alt.key(), letter, Qt::AltModifier);
     // A mnemonic presses its button as the user sees it: pressed, then released.
-    QTRY_COMPARE(Page(), int(TfMainForm::ListAbout));
+    QTRY_COMPARE_WITH_TIMEOUT(Page(), int(TfMainForm::ListAbout), kHangGuardMs);
 }
 
 void EntriesTest::units() {

@@ -56,7 +56,7 @@ void WizardFixture::StartWindow() {
     form = std::make_unique<TfMainForm>();
     form->show();
     form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form.get(), kHangGuardMs));
     answerer = std::make_unique<BoxAnswerer>();
 }
 

@@ -65,6 +65,13 @@ private:
     QTimer timer_;
 };
 
+// How long a test waits for the window's background work (a map, outlines, a
+// file written) or for another program it started: a hang guard only, far
+// above any real wait even on a loaded or ten times slower machine, so that
+// waiting never decides a test by the machine's speed. Below ctest's own
+// guard of the whole test, so a hang names what it waited for.
+inline constexpr int kHangGuardMs = 600'000;
+
 // A fresh window for every test, shown and active.
 class WizardFixture : public QObject {
     Q_OBJECT

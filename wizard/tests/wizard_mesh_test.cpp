@@ -132,7 +132,7 @@ MeshView* MeshTest::OpenMesh(const char* z1, const char* beta, const char* x1, c
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
     auto* view = Find<MeshView>("vwMesh");
     // The teeth are cut off the window's thread.
-    if (!QTest::qWaitFor([view] { return view->HasOutlines(); }, 20000))
+    if (!QTest::qWaitFor([view] { return view->HasOutlines(); }, kHangGuardMs))
         qFatal("the outlines were never cut");
     return view;
 }
@@ -203,8 +203,8 @@ void MeshTest::playTurnsAndStops() {
     Click("bbPlay");
     QCOMPARE(Text("bbPlay"), QStringLiteral("Стоп"));
     // The slider follows the turning pair.
-    QTRY_VERIFY(slider->value() > 0);
-    QTRY_VERIFY(view->PinionAngle() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(slider->value() > 0, kHangGuardMs);
+    QTRY_VERIFY_WITH_TIMEOUT(view->PinionAngle() > 0, kHangGuardMs);
     QVERIFY(std::fabs(view->WheelAngle() + view->PinionAngle() * 18.0 / 60.0) < 1e-12);
     Click("bbPlay");
     QCOMPARE(Text("bbPlay"), QStringLiteral("Пуск"));
@@ -362,7 +362,7 @@ void MeshTest::marks() {
     if (onTeeth.isEmpty()) return;
     QHelpEvent help(QEvent::ToolTip, over.toPoint(), view->mapToGlobal(over.toPoint()));
     QApplication::sendEvent(view, &help);
-    QTRY_COMPARE(QToolTip::text(), onTeeth.join(QLatin1Char('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), onTeeth.join(QLatin1Char('\n')), kHangGuardMs);
 }
 
 // For a table of pairs the view marks what the report says, and only there:
@@ -500,7 +500,7 @@ void MeshTest::outlineExport() {
     });
     QSignalSpy written(Find<QWidget>("pnMesh"), SIGNAL(exported(QString, bool)));
     Click(button.constData());
-    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, kHangGuardMs);
     QCOMPARE(written[0][0].toString(), path);
     QVERIFY(written[0][1].toBool());
     QFile out(path);
@@ -693,7 +693,7 @@ void MeshTest::stepExportRefused() {
     });
     QSignalSpy written(Find<QWidget>("pnMesh"), SIGNAL(exported(QString, bool)));
     Click("bbStep");
-    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, kHangGuardMs);
     QVERIFY(!written[0][1].toBool());
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Boxes()[0].stored, WriteFailureMessage(path, reason));

@@ -98,7 +98,7 @@ Refused RefusalsTest::ThroughCli(const BadEntry& bad) const {
     QProcess cli;
     const QString separator{QLatin1Char(SystemDecimalSeparator())};
     cli.start(QStringLiteral(KORVEL_CLI), {QStringLiteral("--separator"), separator, path});
-    if (!cli.waitForFinished(60000) || cli.exitCode() != 1) return {};
+    if (!cli.waitForFinished(kHangGuardMs) || cli.exitCode() != 1) return {};
     // "korvel-cli: FILE: поле eZ1 «Число зубьев шестерни Z1»: MESSAGE"; a
     // box's message names the box itself: "korvel-cli: FILE: поле cbM: MESSAGE"
     const QString err =

@@ -172,7 +172,7 @@ void RulesTest::everyWayIn() {
     out.close();
     QProcess cli;
     cli.start(QStringLiteral(KORVEL_CLI), {path});
-    QVERIFY(cli.waitForFinished(60000));
+    QVERIFY(cli.waitForFinished(kHangGuardMs));
     const QString errors = QString::fromUtf8(cli.readAllStandardError());
     if (field.isEmpty()) {
         QCOMPARE(cli.exitCode(), 0);

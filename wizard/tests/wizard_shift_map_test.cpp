@@ -31,7 +31,7 @@ private:
         auto* map = form->findChild<TfShiftMap*>(QStringLiteral("fShiftMap"));
         if (!map) return nullptr;
         // The map is computed off the window's thread; the events keep coming.
-        for (int waited = 0; !map->Finished() && waited < 120000; waited += 50)
+        for (int waited = 0; !map->Finished() && waited < kHangGuardMs; waited += 50)
             QTest::qWait(50);
         return map->Finished() ? map : nullptr;
     }
@@ -230,7 +230,7 @@ private slots:
         Type("eZ2", QStringLiteral("30"));
         Type("eB", RegionalText("0.0"));
         Type("eM", RegionalText("5.0"));
-        QTRY_VERIFY_WITH_TIMEOUT(map->Finished() && map->Map()->pair.Z1 == 12, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(map->Finished() && map->Map()->pair.Z1 == 12, kHangGuardMs);
         QVERIFY(before != 12);
         Shoot(map, "shift_map_twelve_teeth.png");
     }
