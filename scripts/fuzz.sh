@@ -41,8 +41,11 @@ for target in number_text calculation calc_file batch checked_read; do
     echo "== fuzzing $target: ${runs[$target]} inputs from seed 1"
   fi
   log="$findings/$target.log"
-  # -timeout: seconds for one input; the calculation's own bound is far below.
-  if ./build/fuzz/fuzz/fuzz_"$target" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 \
+  # Each target bounds an input's work itself, in processor time
+  # (fuzz/work_bound.h), so that a busy machine never makes a finding.
+  # libFuzzer's -timeout is wall time: here only a hang guard far above any
+  # input (a lost wait, a deadlock), as -rss_limit_mb guards memory.
+  if ./build/fuzz/fuzz/fuzz_"$target" "${budget[@]}" -timeout=1800 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" \
     "$work/$target" "fuzz/corpus/$target" >"$log" 2>&1 &&
     ! ls "$findings/$target-"* >/dev/null 2>&1; then

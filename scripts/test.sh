@@ -19,31 +19,57 @@ case "${1:-}" in
   *) echo "usage: bash scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 
+# Each stage's wall time as it ends, and all of them at the end, so that a
+# stage that grows is seen (wall time: what a developer waits, never a bound).
+started=$SECONDS
+stage_start=$SECONDS
+times=()
+stage_done() {
+  local took=$((SECONDS - stage_start))
+  times+=("$(printf '%-10s %4d:%02d' "$1" $((took / 60)) $((took % 60)))")
+  echo "== stage $1: $((took / 60)) min $((took % 60)) s"
+  stage_start=$SECONDS
+}
+summary() {
+  local total=$((SECONDS - started))
+  echo "== stage times (wall, min:s)"
+  printf '   %s\n' "${times[@]}"
+  printf '   %-10s %4d:%02d\n' total $((total / 60)) $((total % 60))
+}
+trap summary EXIT
+
 bash scripts/setup.sh
 jobs="$(nproc)"
+stage_done set-up
 
 if ((quick)); then
   cmake --preset dev
   cmake --build --preset dev -j"$jobs"
   ctest --preset dev -j"$jobs" --label-exclude package
+  stage_done dev
   exit 0
 fi
 
 bash scripts/format.sh --check
+stage_done format
 
 cmake --preset dev
 cmake --build --preset dev -j"$jobs"
 ctest --preset dev -j"$jobs"
+stage_done dev
 
 cmake --preset tsan
 cmake --build --preset tsan -j"$jobs"
 ctest --preset tsan -j"$jobs"
+stage_done tsan
 
 cmake --preset asan
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
+stage_done asan
 
 # A fixed seed and a fixed number of inputs per target, so that the same
 # commit always passes or always fails (FUZZ_SECONDS, when set, runs longer
 # from a fresh seed instead).
 bash scripts/fuzz.sh
+stage_done fuzzing
