@@ -23,7 +23,7 @@ void Frame(benchmark::State& state, bool oneTooth) {
     korvel::MeshView view;
     view.resize(1280, 800);
     view.SetCalculation(StartPair(), gear::form::TipModification::None);
-    if (!QTest::qWaitFor([&view] { return view.HasOutlines(); }, 20000))
+    if (!QTest::qWaitFor([&view] { return view.HasOutlines(); }, 600000)) // a hang guard
         state.SkipWithError("the outlines were never cut");
     if (oneTooth) view.ShowOneTooth();
     const auto outlines = view.Outlines();

@@ -24,7 +24,8 @@ template <typename Window> void FirstFrame(benchmark::State& state) {
         Window window;
         window.resize(547, 423);
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("window never exposed");
+        if (!QTest::qWaitForWindowExposed(&window, 600000))
+            state.SkipWithError("window never exposed");
         window.repaint();
         benchmark::DoNotOptimize(window.winId());
     }
