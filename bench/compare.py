@@ -20,7 +20,7 @@ import time
 
 # (figure, executable under the build folder, benchmark name, time field)
 BENCHMARKS = [
-    ("Calculation and report (engine_bench), ms", "bench/engine_bench",
+    ("Calculation and report (engine_bench), µs", "bench/engine_bench",
      "WholeCalculationAndReport", "cpu_time"),
     ("Calculation and report as lines (batch_bench), µs", "bench/batch_bench",
      "BM_CalculateWithReport", "cpu_time"),
@@ -35,7 +35,7 @@ BENCHMARKS = [
 
 WINDOW_RUNS = 10  # whole processes per side and round
 CLI_RUNS = 10
-BATCH_PAIRS = 2000
+BATCH_PAIRS = 1000
 
 
 def gbench(exe, names, repetitions):
@@ -50,7 +50,8 @@ def gbench(exe, names, repetitions):
         env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
     found = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
+        # One repetition has no aggregates: its one run is its median.
+        if b.get("aggregate_name") == "median" or b.get("run_type") == "iteration":
             found[b["run_name"]] = b
     return found
 
@@ -82,7 +83,8 @@ def process(argv, stdin=None, env=None):
 
 
 def instructions(argv, stdin):
-    """Instructions callgrind counts for a whole process."""
+    """Instructions callgrind counts for a whole process (one run: the count
+    does not change with the machine's load)."""
     with tempfile.TemporaryDirectory() as folder:
         run = subprocess.run(
             ["valgrind", "--tool=callgrind", f"--callgrind-out-file={folder}/out"] + argv,
