@@ -12,10 +12,11 @@
 
 namespace fuzz {
 
-// Instrumented, the slowest inputs known take about 0.3 s of processor time
-// (fuzz/corpus/calculation/slow_helix_165, fuzz/corpus/calc_file/slow_helix_165);
-// the bound is a hundred times that, so a machine ten times slower stays far
-// below it, and a search without an end still ends here.
+// Instrumented, the slowest inputs known take some 0.1 to 0.3 s of processor
+// time (fuzz/corpus/calculation/slow_helix_165,
+// fuzz/corpus/calc_file/slow_100000_teeth); the bound is a hundred times
+// that, so a machine ten times slower stays far below it, and a search
+// without an end still ends here.
 inline constexpr int kProcessorSecondsPerCalculation = 30;
 
 // Arms an alarm on the process's processor time for the life of one input.
