@@ -8,6 +8,9 @@
 #   FUZZ_SECONDS=3600 bash scripts/fuzz.sh  a long run by hand that looks for
 #                                         new inputs, each target for that
 #                                         long, from a fresh seed
+# Both runs use the same bounds: an input's work is bounded in processor
+# time (fuzz/work_bound.h), never wall time, so a busy machine stops a long
+# run only on a real finding.
 # A finding fails the run: its whole report (the message, the input's file
 # and the stack) is printed, and the input is left in build/fuzz/findings/,
 # which each run empties first so that only its own findings count. Once
