@@ -266,8 +266,8 @@ std::string Quoted(std::string_view text) {
 
 std::string Message(const Refusal& refusal) {
     if (!refusal.notANumber) return refusal.message;
-    return Quoted(refusal.typed) +
-           " — не число: ожидается число с точкой или запятой, например 7.5 или 7,5.";
+    return "Текст " + Quoted(refusal.typed) +
+           " не является числом: ожидается число с точкой или запятой, например 7.5 или 7,5.";
 }
 
 // "\rПоле «Модуль зацепления m».": for a message that does not name its
