@@ -4,6 +4,7 @@
 // entry, and the text of a refusal for where it is shown.
 #include "entry_input.h"
 
+#include "faults.h"
 #include "number_text.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ TypedEntries StartEntries(char separator) {
     *typed.Text("cbN2") = std::string(Directions[2]);
     *typed.Text("cbM") = std::string(Modifications[0]);
     typed.separator = separator;
+    // Measured at the tip circles, as the window does with section 5 off.
+    typed.sections[5] = false;
     return typed;
 }
 
@@ -109,7 +112,7 @@ TEST(TypedTextToNumber, EitherMarkOnceOnly) {
     EXPECT_DOUBLE_EQ(TypedTextToNumber("1,234567890123456789e1"), 12.34567890123456789);
     EXPECT_THROW(TypedTextToNumber("1,000.5"), ConversionError);
     EXPECT_THROW(TypedTextToNumber("1.0,5"), ConversionError);
-    EXPECT_THROW(TypedTextToNumber(","), ConversionError);
+    EXPECT_THROW(TypedTextToNumber(",,5"), ConversionError);
 }
 
 // The start pair with hl* = 0.1: the pinion's involute would begin at 147.482
@@ -132,9 +135,9 @@ TEST(InvoluteAboveTip, RefusedOnTheRacksBoundaryHeight) {
                                    "диаметр начала эвольвенты " +
                                        from + " мм больше диаметра вершин da1 = " + to +
                                        " мм.\rУвеличьте коэффициент граничной высоты hl*.");
-        // With the section of the measuring diameters off, too: the gear has
-        // no involute flank to calculate.
-        typed.sections[5] = false;
+        // With the section of the measuring diameters on or off: the gear
+        // has no involute flank to calculate.
+        typed.sections[5] = true;
         EXPECT_TRUE(std::holds_alternative<Refusal>(ReadInput(typed)));
     }
     // Where the involute still begins below the tip, the range is offered.
