@@ -62,10 +62,6 @@ static_assert([] {
     return true;
 }());
 
-// The program's own message for a text that is no number.
-constexpr std::string_view ConversionText =
-    "Ошибка конвертации числа!\rПроверьте формат подсвеченного поля.";
-
 std::string OutOfRange(const Entry& entry, std::string_view allowed) {
     std::string text = "Недопустимое значение поля «";
     text.append(entry.quantity).append("».\rДопустимо: ").append(allowed);
@@ -125,7 +121,7 @@ const Entry* Find(std::string_view name) {
 std::optional<std::string> Read(const Entry& entry, std::string_view text, char separator,
                                 double& value) {
     try {
-        value = TextToNumber(text, separator);
+        value = TypedTextToNumber(text);
     } catch (const ConversionError&) {
         return std::string(ConversionText);
     } catch (const ArithmeticFault&) {
@@ -173,7 +169,7 @@ std::string MeasuringDiameterText(std::string_view typed, double d, double da, d
         return std::string(typed);
     }
     try {
-        const double value = TextToNumber(typed, separator);
+        const double value = TypedTextToNumber(typed);
         if (value >= root && value <= tip) return std::string(typed);
     } catch (const GearError&) {
     }
@@ -223,6 +219,22 @@ std::string MeasuringRangeMessage(int gear, const MeasuringRange& range) {
     return text;
 }
 
+std::optional<std::string> InvoluteAboveTip(int gear, const MeasuringRange& range, char separator) {
+    if (!range.fromInvolute ||
+        !(TextToNumber(range.from, separator) > TextToNumber(range.to, separator)))
+        return std::nullopt;
+    const bool pinion = gear == 1;
+    std::string text = pinion ? "Эвольвента шестерни" : "Эвольвента колеса";
+    text.append(" начинается выше вершин зубьев:\rдиаметр начала эвольвенты ")
+        .append(range.from)
+        .append(" мм больше диаметра вершин da")
+        .append(pinion ? "1" : "2")
+        .append(" = ")
+        .append(range.to)
+        .append(" мм.\rУвеличьте коэффициент граничной высоты hl*.");
+    return text;
+}
+
 std::optional<std::string> MeasuringRangeViolation(int gear, double dy, const MeasuringRange& range,
                                                    char separator) {
     // The bounds as shown: what the page offers is what it accepts.
@@ -234,13 +246,15 @@ std::optional<std::string> MeasuringRangeViolation(int gear, double dy, const Me
 
 namespace {
 
-// The direction as typed into the editable box, for comparison: without the
-// blanks around it and in small letters, so that "левое " is "Левое".
+// A box's text as typed, for comparison: without the blanks around it and
+// in small letters, Cyrillic ones too, so that "левое " is "Левое".
 std::string Folded(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     for (std::size_t i = 0; i + 1 < folded.size(); ++i) {
         auto& lead = reinterpret_cast<unsigned char&>(folded[i]);
         auto& next = reinterpret_cast<unsigned char&>(folded[i + 1]);
@@ -250,6 +264,9 @@ std::string Folded(std::string_view text) {
         } else if (next >= 0xA0 && next <= 0xAF) { // Р..Я to р..я
             lead = 0xD1;
             next = static_cast<unsigned char>(next - 0x20);
+        } else if (next == 0x81) { // Ё to ё
+            lead = 0xD1;
+            next = 0x91;
         }
         ++i;
     }
@@ -290,11 +307,16 @@ std::optional<DirectionRefusal> DirectionViolation(std::string_view pinionText,
     return std::nullopt;
 }
 
-std::optional<std::size_t> DirectionIndex(std::string_view text) {
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> items,
+                                       std::string_view text) {
     const std::string folded = Folded(text);
-    for (std::size_t i = 0; i < std::size(Directions); ++i)
-        if (folded == Folded(Directions[i])) return i;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (folded == Folded(items[i])) return i;
     return std::nullopt;
+}
+
+std::optional<std::size_t> DirectionIndex(std::string_view text) {
+    return ChoiceIndex(Directions, text);
 }
 
 } // namespace gear::entries

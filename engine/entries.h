@@ -65,13 +65,22 @@ const Entry* Find(std::string_view name);
 inline constexpr std::string_view Directions[] = {"Прямое", "Правое", "Левое"};
 inline constexpr std::string_view Modifications[] = {"Без модификации", "Прямая", "Закругленная"};
 
-// The index in Directions of a direction as typed into its editable box:
-// blanks around it and the case of its letters do not count ("левое ").
+// The index in `items` of a choice as typed into its box or a file: blanks
+// around it and the case of its letters do not count (" левое", "прямая").
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> items,
+                                       std::string_view text);
+// The same in Directions.
 std::optional<std::size_t> DirectionIndex(std::string_view text);
 
-// Reads `text` of `entry` with `separator` into `value` and checks its range.
-// Gives the message to show when the text is no number (the program's own
-// conversion message) or the value lies outside the range of the entry.
+// The window's message for a typed text that is no number: the window
+// highlights the field it speaks of.
+inline constexpr std::string_view ConversionText =
+    "Ошибка конвертации числа!\rПроверьте формат подсвеченного поля.";
+
+// Reads `text` of `entry` into `value`, either decimal mark as meant, and
+// checks its range. Gives the message to show when the text is no number
+// (ConversionText) or the value lies outside the range of the entry, whose
+// numbers are written with `separator`.
 std::optional<std::string> Read(const Entry& entry, std::string_view text, char separator,
                                 double& value);
 
@@ -111,6 +120,11 @@ MeasuringRange MeasuringRangeOf(const TGearResults& basic, int gear, char separa
 // The message for a Dy outside its gear's range, naming the gear and range.
 std::string MeasuringRangeMessage(int gear, std::string_view da, std::string_view df);
 std::string MeasuringRangeMessage(int gear, const MeasuringRange& range);
+
+// The message when a gear's involute begins above its tip circle, as the
+// sections page would show the range (`from` above `to`): no measuring
+// diameter could pass, and the rack's boundary height is what mends it.
+std::optional<std::string> InvoluteAboveTip(int gear, const MeasuringRange& range, char separator);
 
 // The message for `dy` outside `range`, or nothing when it lies within.
 std::optional<std::string> MeasuringRangeViolation(int gear, double dy, const MeasuringRange& range,

@@ -29,7 +29,21 @@ static_assert(std::size(kModifications) == std::size(Modifications));
 
 Refusal Refused(std::string_view field, std::string message,
                 Refusal::Kind kind = Refusal::Kind::Entry) {
-    return Refusal{kind, std::string(field), std::move(message), {}, {}};
+    Refusal refused;
+    refused.kind = kind;
+    refused.field = std::string(field);
+    refused.message = std::move(message);
+    return refused;
+}
+
+// An entry refused by its reader: no number, or outside its range.
+Refusal EntryRefused(std::string_view field, const std::string& text, std::string message) {
+    Refusal refused = Refused(field, std::move(message));
+    if (refused.message == ConversionText) {
+        refused.notANumber = true;
+        refused.typed = text;
+    }
+    return refused;
 }
 
 // "«Прямое», «Правое» или «Левое»"
@@ -43,8 +57,7 @@ std::string Listed(std::span<const std::string_view> items) {
 }
 
 std::optional<Refusal> CheckChoice(const Choice& choice, const std::string& text) {
-    if (std::find(choice.items.begin(), choice.items.end(), text) != choice.items.end())
-        return std::nullopt;
+    if (ChoiceIndex(choice.items, text)) return std::nullopt;
     return Refused(choice.name, "«" + text + "» — ожидается " + Listed(choice.items));
 }
 
@@ -59,7 +72,7 @@ bool Applies(When when, const TypedEntries& typed) {
     case When::ShiftsGiven:
         return !typed.centreDistanceGiven;
     case When::TipModified:
-        return *typed.Text("cbM") != Modifications[0];
+        return ChoiceIndex(Modifications, *typed.Text("cbM")) != 0;
     case When::ChordalSection:
         return typed.sections[5];
     }
@@ -82,12 +95,13 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
         double& value = record.input.*entry.member;
         value = 0.0;
         if (!Applies(entry.when, typed)) continue;
-        if (auto message = Read(entry, *typed.Text(entry.name), typed.separator, value)) {
+        const std::string& text = *typed.Text(entry.name);
+        if (auto message = Read(entry, text, typed.separator, value)) {
             if (!wanted(entry.name)) {
                 value = 0.0;
                 continue;
             }
-            return Refused(entry.name, *message);
+            return EntryRefused(entry.name, text, std::move(*message));
         }
     }
     return std::nullopt;
@@ -108,8 +122,9 @@ std::optional<Refusal> CheckDirections(const TypedEntries& typed,
 std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber,
                               const MeasuringRange& range, double& dy) {
     const Entry& entry = *Find(gearNumber == 1 ? "eDy1" : "eDy2");
-    if (auto message = Read(entry, *typed.Text(entry.name), typed.separator, dy))
-        return Refused(entry.name, *message);
+    const std::string& text = *typed.Text(entry.name);
+    if (auto message = Read(entry, text, typed.separator, dy))
+        return EntryRefused(entry.name, text, std::move(*message));
     if (auto message = MeasuringRangeViolation(gearNumber, dy, range, typed.separator))
         return Refused(entry.name, *message);
     return std::nullopt;
@@ -135,13 +150,14 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
     };
     if (auto refused = ReadPage(typed, Page::GearData, required, record)) return partly(*refused);
     if (auto refused = CheckDirections(typed, required, record.input)) return partly(*refused);
+    for (std::size_t gear = 0; gear < 2; ++gear)
+        if (const auto hand = DirectionIndex(*typed.Text(gear == 0 ? "cbN1" : "cbN2")))
+            record.hands[gear] = Directions[*hand];
     if (upto == Upto::GearPage) return record;
     if (auto refused = ReadPage(typed, Page::Rack, required, record)) return partly(*refused);
-    const auto* kind =
-        std::find(std::begin(Modifications), std::end(Modifications), *typed.Text("cbM"));
     // Outside its list only where it was not required: no modification then.
-    if (kind != std::end(Modifications))
-        record.modification = kModifications[kind - std::begin(Modifications)];
+    if (const auto kind = ChoiceIndex(Modifications, *typed.Text("cbM")))
+        record.modification = kModifications[*kind];
     if (upto == Upto::RackPage) return record;
 
     record.basic = CalculateBasicGeometry(record.input);
@@ -157,6 +173,15 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
     for (int gear = 1; gear <= 2; ++gear)
         record.measuringRanges[static_cast<std::size_t>(gear - 1)] =
             MeasuringRangeOf(record.basic.store, gear, typed.separator);
+    // Refused before the sections page could offer a diameter it refuses.
+    for (int gear = 1; gear <= 2; ++gear) {
+        const auto& range = record.measuringRanges[static_cast<std::size_t>(gear - 1)];
+        if (auto message = InvoluteAboveTip(gear, range, typed.separator)) {
+            Refusal refused = Refused("eHl", std::move(*message));
+            refused.mend = "eHl";
+            return partly(std::move(refused));
+        }
+    }
     if (upto == Upto::Pair) return record;
 
     const auto& shown = record.tipRoot;
@@ -225,6 +250,65 @@ std::string* TypedEntries::Text(std::string_view name) {
 const std::string* TypedEntries::Text(std::string_view name) const {
     const auto index = IndexOf(name);
     return index ? &texts[*index] : nullptr;
+}
+
+namespace {
+
+// At most a line's worth of a refused text, cut between whole characters.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t Most = 40;
+    if (text.size() <= Most) return "«" + std::string(text) + "»";
+    std::size_t end = Most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return "«" + std::string(text.substr(0, end)) + "…»";
+}
+
+std::string Message(const Refusal& refusal) {
+    if (!refusal.notANumber) return refusal.message;
+    return "Текст " + Quoted(refusal.typed) +
+           " не является числом: ожидается число с точкой или запятой, например 7.5 или 7,5.";
+}
+
+// "\rПоле «Модуль зацепления m».": for a message that does not name its
+// field itself, the conversion message and a box's list.
+std::string FieldNamed(const Refusal& refusal) {
+    const std::string quantity = "«" + std::string(Quantity(refusal.field)) + "»";
+    const bool unnamedBox =
+        FindChoice(refusal.field) && refusal.message.find(quantity) == std::string::npos;
+    if (!refusal.notANumber && !unnamedBox) return {};
+    return "\rПоле " + quantity + ".";
+}
+
+std::string Line(const Refusal& refusal) {
+    std::string line;
+    if (!refusal.field.empty()) {
+        line = "поле " + refusal.field;
+        // A box is named unless its message names it already.
+        const std::string quantity = "«" + std::string(Quantity(refusal.field)) + "»";
+        if (Find(refusal.field) ||
+            (quantity.size() > 4 && refusal.message.find(quantity) == std::string::npos))
+            line += " " + quantity;
+        line += ": ";
+    }
+    for (const char c : Message(refusal))
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    return line;
+}
+
+} // namespace
+
+std::string RefusalText(const Refusal& refusal, Shown shown) {
+    switch (shown) {
+    case Shown::Window:
+        if (refusal.kind != Refusal::Kind::Entry) return refusal.message;
+        return refusal.message + FieldNamed(refusal);
+    case Shown::Message:
+        return Message(refusal);
+    case Shown::Line:
+        return Line(refusal);
+    }
+    return refusal.message;
 }
 
 std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto,

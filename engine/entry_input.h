@@ -69,6 +69,10 @@ struct InputRecord {
     std::array<MeasuringRange, 2> measuringRanges;
     // From Upto::Measuring on.
     MeasuringDiameters dy;
+    // The directions of the pinion and the wheel as their list spells them
+    // ("Правое" for " правое"), for every output that writes a hand; empty
+    // for a box not read.
+    std::array<std::string_view, 2> hands{};
 };
 
 // Why the entries give no calculation.
@@ -85,13 +89,33 @@ struct Refusal {
     std::string_view mend;
     // The entries as far as they were read before the refused one.
     TGearInput read;
+    // The entry's text was no number: the window's message points at the
+    // highlighted field, other places quote the text instead.
+    bool notANumber = false;
+    std::string typed;
 };
+
+// Where a refusal is shown, which decides its words.
+enum class Shown {
+    Window,  // a message box over the window, with the refused field highlighted
+    Message, // the message beside the field's name, as a JSON answer gives both
+    Line     // one line of a terminal: the field and what is wrong with it
+};
+
+// The one text of `refusal` for where it is shown. The window's messages are
+// the program's own; a text that is no number is quoted elsewhere, since no
+// field is highlighted there; a line names the field and runs the message's
+// lines together.
+std::string RefusalText(const Refusal& refusal, Shown shown);
 
 // The input record of `typed`, or its first refused entry: the entries page by
 // page, each by its rules, the variant not chosen and a modification not
 // chosen as zeros; the directions after the gear data (they must agree with
-// the helix angle), the modification's box before its entries. An entry outside `required` (all
-// when empty) that is refused counts as 0 instead.
+// the helix angle), the modification's box before its entries; every number
+// with either decimal mark, every box by its list with blanks around and the
+// letters' case not counting. From Upto::Pair on, a gear whose involute
+// begins above its tip is refused on the rack's boundary height. An entry
+// outside `required` (all when empty) that is refused counts as 0 instead.
 std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto = Upto::Measuring,
                                              std::span<const std::string_view> required = {});
 

@@ -317,12 +317,18 @@ constexpr double ExactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The decimal marks a reader takes: one separator, or either mark.
+struct Marks {
+    char one, other;
+    bool Is(char c) const { return c == one || c == other; }
+};
+
 // The common entry, [spaces][sign]digits[sep digits][spaces] with at most 15
 // significant digits and not zero, read without building text: its digits
 // make an integer m < 2^53 and m / 10^k with k <= 22 is one correctly
 // rounded division, the very double from_chars gives. False for every
 // other text, which the full reader takes.
-bool ReadPlainDecimal(std::string_view text, char separator, double& value) {
+bool ReadPlainDecimal(std::string_view text, Marks marks, double& value) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && text[i] == ' ')
@@ -340,7 +346,7 @@ bool ReadPlainDecimal(std::string_view text, char separator, double& value) {
             if (m == 0 && c == '0') continue;
             if (++significant > 15) return false;
             m = m * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (c == separator && !anySeparator) {
+        } else if (marks.Is(c) && !anySeparator) {
             anySeparator = true;
         } else {
             break;
@@ -354,10 +360,8 @@ bool ReadPlainDecimal(std::string_view text, char separator, double& value) {
     return true;
 }
 
-} // namespace
-
-double TextToNumber(std::string_view text, char separator) {
-    if (double value = 0; ReadPlainDecimal(text, separator, value)) return value;
+double ReadNumber(std::string_view text, Marks marks) {
+    if (double value = 0; ReadPlainDecimal(text, marks, value)) return value;
     const auto fail = [&]() -> double { throw ConversionError(std::string(text)); };
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -378,8 +382,11 @@ double TextToNumber(std::string_view text, char separator) {
             if (c != '0') seenNonZero = true;
             if (!anySeparator && seenNonZero) ++firstDigitWeight;
             if (anySeparator && !seenNonZero) ++leadingFractionZeros;
-        } else if (c == separator && !anySeparator) {
+        } else if (marks.Is(c) && !anySeparator) {
             anySeparator = true;
+            // ".5" as "0.5" for from_chars; a zero put in front afterwards
+            // made GCC 12 warn of overlapping copies it cannot prove.
+            if (mantissa.empty()) mantissa += '0';
             mantissa += '.';
         } else {
             break;
@@ -404,7 +411,6 @@ double TextToNumber(std::string_view text, char separator) {
     if (i != n) return fail();
 
     if (!seenNonZero) return negative ? -0.0 : 0.0;
-    if (mantissa.front() == '.') mantissa.insert(0, "0");
     // The same number spelt with '.' for from_chars.
     const std::string normal = mantissa + "e" + std::to_string(exponent);
     double value = 0.0;
@@ -421,6 +427,14 @@ double TextToNumber(std::string_view text, char separator) {
     }
     return negative ? -value : value;
 }
+
+} // namespace
+
+double TextToNumber(std::string_view text, char separator) {
+    return ReadNumber(text, Marks{separator, separator});
+}
+
+double TypedTextToNumber(std::string_view text) { return ReadNumber(text, Marks{'.', ','}); }
 
 std::string WithSeparator(std::string_view text, char separator) {
     std::string out(text);

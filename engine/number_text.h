@@ -93,6 +93,11 @@ inline void WriteDigits(char* end, std::uint64_t v, int count) {
 // ArithmeticFault(Overflow) beyond the largest double.
 double TextToNumber(std::string_view text, char separator);
 
+// The same for a number as a user typed it, in the window, a calculation
+// file or a batch line alike: either decimal mark, '.' or ',', is read as
+// meant, since no entry has a thousands separator.
+double TypedTextToNumber(std::string_view text);
+
 // The text with either decimal mark, '.' or ',', written as `separator`: no
 // entry of the window has a thousands separator, so a typed number with the
 // other mark can mean only one thing.

@@ -96,28 +96,40 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
         return !counts.writeFailure;
     };
     long number = 1;
-    bool tooLong = false; // the line so far is past the limit and not kept
+    bool tooLong = false; // the line so far is past the limit, refused and skipped
     const auto finishLine = [&] {
         const long lineNumber = number++;
-        if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) {
+        if (tooLong) {
+            tooLong = false;
+            return true;
+        }
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
             line.clear();
             return true;
         }
         source = "строка " + std::to_string(lineNumber);
         ++counts.total;
-        if (tooLong) {
-            ++counts.failed;
-            RunUnreadable(source, IoFailure{0, Refusal::TooLarge, MaxCalcFileBytes}, json, written,
-                          errors, lineNumber);
-        } else if (!RunOne(line, source, json, written, errors, lineNumber)) {
-            ++counts.failed;
-        }
+        if (!RunOne(line, source, json, written, errors, lineNumber)) ++counts.failed;
         line.clear();
-        tooLong = false;
         return flush(false);
+    };
+    // Refused the moment it passes the limit: its end may be far off, or
+    // never come.
+    const auto refuseLine = [&] {
+        tooLong = true;
+        std::string().swap(line);
+        source = "строка " + std::to_string(number);
+        ++counts.total;
+        ++counts.failed;
+        RunUnreadable(source, IoFailure{0, Refusal::TooLarge, MaxCalcFileBytes}, json, written,
+                      errors, number);
+        return flush(true);
     };
     std::string block(Block, '\0');
     for (;;) {
+        // Every answer out before waiting for more: a script that writes a
+        // line and waits for its answer gets it.
+        if (!flush(true)) return counts;
         const long got = in(block.data(), block.size());
         if (got < 0) {
             counts.readFailure = IoFailure{errno};
@@ -134,8 +146,7 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
             const std::string_view piece = bytes.substr(0, end);
             if (!tooLong) {
                 if (line.size() + piece.size() > MaxCalcFileBytes) {
-                    tooLong = true;
-                    std::string().swap(line);
+                    if (!refuseLine()) return counts;
                 } else {
                     line.append(piece);
                 }
@@ -145,7 +156,7 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
             if (!finishLine()) return counts;
         }
     }
-    if ((tooLong || !line.empty()) && !finishLine()) return counts;
+    if (!line.empty() && !finishLine()) return counts;
     flush(true);
     return counts;
 }

@@ -51,8 +51,11 @@ using ByteSink = std::function<int(std::string_view bytes)>;
 // One calculation file per line of `in` (blank lines skipped), one JSON
 // result per line to `out`, every failure named by its line number on `err`;
 // goes on after a failed calculation, stops at once when the input cannot be
-// read or the output written. A line over the file's limit is refused
-// without being kept. Output is written in blocks.
+// read or the output written. A line over the file's limit is refused as
+// soon as it passes the limit, and the rest of it skipped unkept. The answers
+// to the lines read are written before more input is awaited, so a script
+// that writes a line and waits gets its answer; within one input block they
+// are gathered into large writes.
 RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink& err,
                        const RunOptions& options);
 RunCounts RunJsonLines(std::istream& in, std::ostream& out, std::ostream& err,

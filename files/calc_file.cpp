@@ -357,12 +357,13 @@ FileCalculation Failure(std::string message, std::string_view field = {}) {
 FileCalculation CalculateChecked(const CalcFile& file, bool withReport) {
     auto read = entries::ReadInput(file);
     if (auto* refused = std::get_if<entries::Refusal>(&read))
-        return Failure(std::move(refused->message), refused->field);
+        return Failure(entries::RefusalText(*refused, entries::Shown::Message), refused->field);
     entries::InputRecord& record = std::get<entries::InputRecord>(read);
     // Continued from the basic geometry ReadInput computed: computing it again would cost
     // a batch a fifth of its time.
     FileCalculation result;
     result.modification = record.modification;
+    result.hands = record.hands;
     if (withReport) {
         result.calc =
             gear::Calculate(std::move(record.basic), record.dy, SectionsOf(file), file.separator);
@@ -529,19 +530,10 @@ std::vector<std::string> ResultLines(const FileCalculation& result) {
 }
 
 std::string FaultLine(const FileCalculation& result) {
-    std::string line;
-    if (!result.field.empty()) {
-        line = "поле " + result.field;
-        // A box is named unless its message names it already.
-        const std::string quantity = "«" + std::string(entries::Quantity(result.field)) + "»";
-        if (entries::Find(result.field) ||
-            (quantity.size() > 4 && result.message.find(quantity) == std::string::npos))
-            line += " " + quantity;
-        line += ": ";
-    }
-    for (const char c : result.message)
-        line += c == '\r' || c == '\n' ? ' ' : c;
-    return line;
+    entries::Refusal refusal;
+    refusal.field = result.field;
+    refusal.message = result.message;
+    return entries::RefusalText(refusal, entries::Shown::Line);
 }
 
 } // namespace gear::file

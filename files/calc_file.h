@@ -105,13 +105,15 @@ ReportSections SectionsOf(const CalcFile& file);
 // by entries::ReadInput, then the calculation from its basic geometry.
 struct FileCalculation {
     Calculation calc;
-    // Empty when the calculation went through; otherwise the message the
-    // window shows, and the entry it names (empty for a fault of the
-    // calculation itself).
+    // Empty when the calculation went through; otherwise the message as it
+    // stands beside its field (entries::Shown::Message), and the entry it
+    // names (empty for a fault of the calculation itself).
     std::string message;
     std::string field;
-    // The tip modification the file chose.
+    // The tip modification the file chose, and the directions as their list
+    // spells them.
     form::TipModification modification = form::TipModification::None;
+    std::array<std::string_view, 2> hands{};
     bool Ok() const { return message.empty(); }
 };
 

@@ -47,8 +47,14 @@ static_assert(MemberCount<EntryTexts>() == std::size(Echoes) + 1);
 
 EntryTexts EntryTextsOf(const entries::TypedEntries& typed) {
     EntryTexts texts;
-    for (const Echo& echo : Echoes)
-        texts.*echo.text = *typed.Text(echo.name);
+    for (const Echo& echo : Echoes) {
+        const std::string& text = *typed.Text(echo.name);
+        texts.*echo.text = text;
+        // A box's choice as its list spells it, as the entries read it.
+        if (const entries::Choice* choice = entries::FindChoice(echo.name))
+            if (const auto index = entries::ChoiceIndex(choice->items, text))
+                texts.*echo.text = std::string(choice->items[*index]);
+    }
     texts.rb1 = typed.centreDistanceGiven;
     return texts;
 }

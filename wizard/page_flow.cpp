@@ -192,11 +192,13 @@ std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries:
     }
     if (record) return std::move(*record);
     if (refused->kind == gear::entries::Refusal::Kind::Calculation) {
-        ShowGeneralError(Stored(refused->message));
+        ShowGeneralError(
+            Stored(gear::entries::RefusalText(*refused, gear::entries::Shown::Window)));
         return std::nullopt;
     }
     if (refused->kind == gear::entries::Refusal::Kind::Pair) {
-        ShowEntryError(this, Stored(refused->message));
+        ShowEntryError(this,
+                       Stored(gear::entries::RefusalText(*refused, gear::entries::Shown::Window)));
         // The gear-data page, with the entry most likely to mend the pair.
         ShowPage(List1);
         if (QLineEdit* edit = EntryEdit(refused->mend)) {
@@ -214,14 +216,8 @@ std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries:
         if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
             box->lineEdit()->selectAll();
     };
-    QString message = Stored(refused->message);
-    const QString quantity = Stored(std::string(gear::entries::Quantity(refused->field)));
-    // The conversion message and a box's list name their field on a line of
-    // their own, as the range messages do.
-    const bool conversion = message == QString::fromUtf8(ConversionMessage);
-    const bool unnamedBox = gear::entries::FindChoice(refused->field) &&
-                            !message.contains(QStringLiteral("«%1»").arg(quantity));
-    if (conversion || unnamedBox) message += QStringLiteral("\rПоле «%1».").arg(quantity);
+    const QString message =
+        Stored(gear::entries::RefusalText(*refused, gear::entries::Shown::Window));
     highlight();
     ShowEntryError(this, message);
     highlight();

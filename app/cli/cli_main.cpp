@@ -415,8 +415,8 @@ int ExportOutline(const Settings& settings) {
     if (!result.Ok()) return Fail(input, gear::file::FaultLine(result));
 
     if (!settings.step.empty()) {
-        const auto hand1 = gear::solid::HandOf(*file.Text("cbN1"));
-        const auto hand2 = gear::solid::HandOf(*file.Text("cbN2"));
+        const auto hand1 = gear::solid::HandOf(std::string(result.hands[0]));
+        const auto hand2 = gear::solid::HandOf(std::string(result.hands[1]));
         if (!hand1 || !hand2)
             return Fail(input, "поле cbN1 или cbN2 «Направление зубьев»: ожидается «Прямое», "
                                "«Правое» или «Левое»");
@@ -443,7 +443,8 @@ int ExportOutline(const Settings& settings) {
         choices.accuracy = settings.accuracy;
         choices.upper = settings.upper;
         choices.lower = settings.lower;
-        choices.hand = *file.Text(settings.member == gear::form::Member::Pinion ? "cbN1" : "cbN2");
+        // As the list spells it, whatever the file's case and blanks.
+        choices.hand = result.hands[settings.member == gear::form::Member::Pinion ? 0 : 1];
         choices.tip = result.modification;
         choices.separator = settings.run.separator;
         gear::sheet::Sheet sheet;

@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalcFile, OpenedUnderAnotherSeparatorTheNumberTextsFollow) {
     const CalcFile typed = Changed([](CalcFile& f) {
-        *f.Text("eX1") = "0,5"; // no number with a point: stays none
+        *f.Text("eX1") = "0,5"; // the other mark: swapped with the point
         *f.Text("cbN1") = "a.b,c";
     });
     auto read = Read(Write(typed), ',');
@@ -297,16 +297,17 @@ TEST(CalcFile, OpenedUnderAnotherSeparatorTheNumberTextsFollow) {
     EXPECT_EQ(*file.Text("eDy1"), "145,078");
     EXPECT_EQ(*file.Text("eX1"), "0.5");
     EXPECT_EQ(*file.Text("cbN1"), "a.b,c");
-    // The gear data are read before the boxes are held to the helix angle;
-    // the box's text, kept as typed, is no choice of its list.
-    EXPECT_EQ(Calculate(file).field, "eX1");
+    // Either mark is read as meant, so x1 is 0.5 under both; the box's
+    // text, kept as typed, is no choice of its list.
+    EXPECT_EQ(Calculate(file).field, "cbN1");
     CalcFile boxOnly = file;
     *boxOnly.Text("eX1") = "0,5";
     EXPECT_EQ(Calculate(boxOnly).field, "cbN1");
     CalcFile chosen = file;
     *chosen.Text("cbN1") = "Правое";
-    EXPECT_EQ(Calculate(chosen).message,
-              Calculate(Changed([](CalcFile& f) { *f.Text("eX1") = "0,5"; })).message);
+    CalcFile commaChosen = chosen;
+    *commaChosen.Text("eX1") = "0,5";
+    EXPECT_EQ(Calculate(chosen).message, Calculate(commaChosen).message);
 }
 
 struct Rule {

@@ -142,8 +142,10 @@ void FilesTest::goldenCase() {
         message.removeFirst();
     }
     QString wanted = message.join(QLatin1Char('\r'));
-    if (wanted.startsWith(QStringLiteral("Ошибка конвертации")) && !field.isEmpty())
-        wanted += QStringLiteral("\rПоле «%1».").arg(field);
+    // A file quotes a text that is no number; the window points at the
+    // highlighted field instead, and names it on a line of its own.
+    if (wanted.contains(QStringLiteral("не является числом")) && !field.isEmpty())
+        wanted = QString::fromUtf8(ConversionMessage) + QStringLiteral("\rПоле «%1».").arg(field);
     QVERIFY(Page() < TfMainForm::List4);
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Boxes().first().stored, wanted);

@@ -169,7 +169,8 @@ def refusals():
          "korvel-cli: /nonexistent/pair.korvel: не удалось прочитать: файл не найден\n"),
         ("entry no number", [case("fault_teeth_letters"), "--dxf", out], 1,
          f"korvel-cli: {case('fault_teeth_letters')}: поле eZ1 «Число зубьев шестерни Z1»: "
-         "Ошибка конвертации числа! Проверьте формат подсвеченного поля.\n"),
+         "Текст «18abc» не является числом: ожидается число с точкой или запятой, "
+         "например 7.5 или 7,5.\n"),
         ("unknown tip modification", [unknown, "--dxf", out], 1,
          f"korvel-cli: {unknown}: поле cbM «Линия модификации головки»: «Косая» — ожидается "
          "«Без модификации», «Прямая» или «Закругленная»\n"),

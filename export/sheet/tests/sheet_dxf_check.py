@@ -205,7 +205,33 @@ def check_sheet(case, gear, control, accuracy, deviations):
         check(got == want, name + ": строка %d: %s, ожидается %s" % (i + 1, got, want))
 
 
+def check_hands_as_listed():
+    # A hand typed in another case and with blanks around it is read as
+    # meant and written as the list of directions spells it.
+    with open(os.path.join(CASES, "start_pair.korvel"), encoding="utf-8") as f:
+        data = json.load(f)
+    data["entries"]["cbN1"] = "правое "
+    data["entries"]["cbN2"] = " ЛЕВОЕ"
+    source = os.path.join(OUT, "hands_typed.korvel")
+    with open(source, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False)
+    for gear, typed, listed in ((1, "правое ", "Правое"), (2, " ЛЕВОЕ", "Левое")):
+        path = os.path.join(OUT, "hands_typed_%d.dxf" % gear)
+        done = subprocess.run([CLI, source, "--sheet", path, "--gear", str(gear)],
+                              capture_output=True, text=True)
+        check(done.returncode == 0, "направление как набрано: korvel-cli " + done.stderr)
+        if done.returncode:
+            continue
+        texts = {ezdxf.decode_dxf_unicode(t.dxf.text).strip() == listed
+                 for t in ezdxf.readfile(path).modelspace().query("TEXT")}
+        raw = {ezdxf.decode_dxf_unicode(t.dxf.text) == typed
+               for t in ezdxf.readfile(path).modelspace().query("TEXT")}
+        check(True in texts and True not in raw,
+              "колесо %d: направление «%s» записано как «%s»" % (gear, typed, listed))
+
+
 for sheet in SHEETS:
     check_sheet(*sheet)
+check_hands_as_listed()
 print("ошибок: %d" % len(failures))
 sys.exit(1 if failures else 0)
