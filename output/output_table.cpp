@@ -223,11 +223,11 @@ std::variant<Request, RequestRefusal> CheckRequest(const Row& row, const Request
     request.gear = typed.gear;
     if (typed.gear == Gear::Pair && !row.pair)
         return RequestRefusal{RequestField::Gear, "пару в зацеплении записывает только STEP"};
-    if (!typed.tolerance.empty()) {
-        const auto tolerance = NumberOf(typed.tolerance);
+    if (typed.tolerance) {
+        const auto tolerance = NumberOf(*typed.tolerance);
         if (!tolerance || !(*tolerance >= FinestTolerance && *tolerance <= CoarsestTolerance))
             return RequestRefusal{RequestField::Tolerance,
-                                  "допуск на хорду «" + typed.tolerance +
+                                  "допуск на хорду «" + *typed.tolerance +
                                       "» должен быть числом от 0.0001 до 1 мм"};
         request.chordTolerance = *tolerance;
     }

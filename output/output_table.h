@@ -42,7 +42,7 @@ struct Request {
 // A request as typed into a dialog or onto the command line.
 struct RequestEntries {
     Gear gear = Gear::Pinion;
-    std::string tolerance; // empty: the default
+    std::optional<std::string> tolerance; // none: the default
     sheet::ControlSize control = sheet::ControlSize::CommonNormal;
     std::string accuracy;
     std::string upper, lower; // either may be empty, to be written in by hand

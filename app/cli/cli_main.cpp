@@ -114,7 +114,7 @@ std::optional<std::string> ParseSections(Settings& settings, std::string_view li
 
 // Kept as typed: the request's rules read it with the other entries.
 std::optional<std::string> ParseTolerance(Settings& settings, std::string_view text) {
-    settings.request.tolerance = text;
+    settings.request.tolerance = std::string(text);
     settings.toleranceGiven = true;
     return std::nullopt;
 }
