@@ -109,7 +109,7 @@ void Paint(const Document& document, QPagedPaintDevice& device) {
     }
 }
 
-bool WritePdf(const Document& document, const QString& path, QString* error) {
+std::optional<file::WriteRefusal> WritePdf(const Document& document, const QString& path) {
     const auto failure = gear::file::WriteChecked(path, [&document](QIODevice& device) {
         QPdfWriter writer(&device);
         writer.setTitle(document.title);
@@ -120,8 +120,8 @@ bool WritePdf(const Document& document, const QString& path, QString* error) {
         Paint(document, writer);
         return true;
     });
-    if (failure && error) *error = QString::fromStdString(gear::file::ReasonOf(*failure));
-    return !failure;
+    if (failure) return file::WriteRefusal{{}, *failure};
+    return std::nullopt;
 }
 
 void Print(const Document& document, QPrinter& printer) {

@@ -4,11 +4,13 @@
 // printer, so that neither needs a word processor.
 #pragma once
 
+#include "checked_file.h"
 #include "word_export.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,8 @@ std::vector<qsizetype> PageStarts(const QStringList& lines, int perPage);
 void Paint(const Document& document, QPagedPaintDevice& device);
 
 // Writes the PDF atomically: a failed write leaves a file that was there as
-// it was. On failure gives false and the reason in `error`.
-bool WritePdf(const Document& document, const QString& path, QString* error);
+// it was. Gives nothing when written, otherwise why not.
+std::optional<file::WriteRefusal> WritePdf(const Document& document, const QString& path);
 
 // The printer as the print dialog set it up.
 void Print(const Document& document, QPrinter& printer);

@@ -347,44 +347,11 @@ private:
     }
 };
 
-FileCalculation Failure(std::string message, std::string_view field = {}) {
-    FileCalculation result;
-    result.message = std::move(message);
-    result.field = std::string(field);
+FileCalculation CalculateFile(const CalcFile& file, ReportLines lines) {
+    FileCalculation result{CalculatePair(file, lines), {}, {}};
+    result.message = result.CalculatedPair::Message();
+    result.field = result.CalculatedPair::Field();
     return result;
-}
-
-FileCalculation CalculateChecked(const CalcFile& file, bool withReport) {
-    auto read = entries::ReadInput(file);
-    if (auto* refused = std::get_if<entries::Refusal>(&read))
-        return Failure(entries::RefusalText(*refused, entries::Shown::Message), refused->field);
-    entries::InputRecord& record = std::get<entries::InputRecord>(read);
-    // Continued from the basic geometry ReadInput computed: computing it again would cost
-    // a batch a fifth of its time.
-    FileCalculation result;
-    result.modification = record.modification;
-    result.hands = record.hands;
-    if (withReport) {
-        result.calc =
-            gear::Calculate(std::move(record.basic), record.dy, SectionsOf(file), file.separator);
-    } else {
-        result.calc = gear::CalculateWithoutReport(std::move(record.basic), record.dy);
-    }
-    if (!result.calc.Ok()) {
-        result.message = result.calc.fault->message;
-        result.field = result.calc.fault->field;
-    }
-    return result;
-}
-
-FileCalculation CalculateCaught(const CalcFile& file, bool withReport) {
-    try {
-        return CalculateChecked(file, withReport);
-    } catch (const GearError& error) {
-        // The diameters the program wrote itself failing to read back, or an
-        // engine error outside a calculating step: still one message.
-        return Failure(error.what());
-    }
 }
 
 } // namespace
@@ -505,10 +472,12 @@ ReportSections SectionsOf(const CalcFile& file) {
     return sections;
 }
 
-FileCalculation Calculate(const CalcFile& file) { return CalculateCaught(file, true); }
+FileCalculation Calculate(const CalcFile& file) {
+    return CalculateFile(file, ReportLines::Composed);
+}
 
 FileCalculation CalculateWithoutReport(const CalcFile& file) {
-    return CalculateCaught(file, false);
+    return CalculateFile(file, ReportLines::Left);
 }
 
 std::vector<std::string> ResultLines(const FileCalculation& result) {

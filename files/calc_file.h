@@ -101,19 +101,13 @@ using gear::EntryTextsOf;
 // The report's sections as the file ticks them.
 ReportSections SectionsOf(const CalcFile& file);
 
-// A calculation from the entries, as the window makes it: the input record
-// by entries::ReadInput, then the calculation from its basic geometry.
-struct FileCalculation {
-    Calculation calc;
-    // Empty when the calculation went through; otherwise the message as it
-    // stands beside its field (entries::Shown::Message), and the entry it
-    // names (empty for a fault of the calculation itself).
+// A calculation of a file's entries: the one calculated pair, with the
+// message the window shows for a refusal or fault and the entry it names
+// (empty for a fault of the calculation itself); both empty when it went
+// through.
+struct FileCalculation : CalculatedPair {
     std::string message;
     std::string field;
-    // The tip modification the file chose, and the directions as their list
-    // spells them.
-    form::TipModification modification = form::TipModification::None;
-    std::array<std::string_view, 2> hands{};
     bool Ok() const { return message.empty(); }
 };
 

@@ -1,4 +1,5 @@
 #include "calculation.h"
+#include "faults.h"
 
 namespace gear {
 
@@ -25,6 +26,52 @@ Calculation Calculate(StoreCalculation basic, MeasuringDiameters dy, const Repor
 Calculation CalculateWithoutReport(StoreCalculation basic, MeasuringDiameters dy) {
     StoreCalculation computed = CalculateToothDimensions(std::move(basic), dy);
     return Calculation{computed.store, {}, std::move(computed.fault)};
+}
+
+ReportSections CalculatedPair::Sections() const {
+    ReportSections sections;
+    sections.ticked = typed.sections;
+    return sections;
+}
+
+std::string CalculatedPair::Message(entries::Shown shown) const {
+    if (refusal) return entries::RefusalText(*refusal, shown);
+    return calc.fault ? calc.fault->message : std::string();
+}
+
+const std::string& CalculatedPair::Field() const {
+    static const std::string none;
+    if (refusal) return refusal->field;
+    return calc.fault ? calc.fault->field : none;
+}
+
+CalculatedPair CalculatePair(entries::TypedEntries typed, ReportLines lines) {
+    CalculatedPair pair;
+    pair.typed = std::move(typed);
+    try {
+        auto read = entries::ReadInput(pair.typed);
+        if (auto* refused = std::get_if<entries::Refusal>(&read)) {
+            pair.refusal = std::move(*refused);
+            return pair;
+        }
+        pair.record = std::move(std::get<entries::InputRecord>(read));
+        // Continued from the basic geometry ReadInput computed: computing it
+        // again would cost a batch a fifth of its time.
+        pair.calc = lines == ReportLines::Composed
+                        ? Calculate(std::move(pair.record.basic), pair.record.dy, pair.Sections(),
+                                    pair.typed.separator)
+                        : CalculateWithoutReport(std::move(pair.record.basic), pair.record.dy);
+    } catch (const GearError& error) {
+        // The diameters the program wrote itself failing to read back, or an
+        // engine error outside a calculating step: still one message.
+        pair.refusal.emplace();
+        pair.refusal->kind = entries::Refusal::Kind::Calculation;
+        pair.refusal->message = error.what();
+        return pair;
+    }
+    for (std::size_t gear = 0; gear < 2; ++gear)
+        pair.hands[gear] = std::string(pair.record.hands[gear]);
+    return pair;
 }
 
 } // namespace gear

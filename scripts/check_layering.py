@@ -6,7 +6,8 @@ The layers, lowest first (ARCHITECTURE.md says what each holds):
     engine  <-  report  <-  files
                 report  <-  export
     io (checked reading and writing, Qt Core only)  <-  files, export
-    engine, io, report, files, export  <-  wizard  <-  app, bench, fuzz
+    files, export  <-  output (the table of outputs over both)
+    engine, io, report, files, export, output  <-  wizard  <-  app, bench, fuzz
 files and export are siblings: neither includes the other.
 
 A unit is a header with its source (calc_file.h and calc_file.cpp); two
@@ -30,9 +31,10 @@ ALLOWED = {
     "report": {"engine", "report"},
     "files": {"engine", "io", "report", "files"},
     "export": {"engine", "io", "report", "export"},
-    "wizard": {"engine", "io", "report", "files", "export", "wizard"},
-    "app": {"engine", "io", "report", "files", "export", "wizard", "app"},
-    "bench": {"engine", "io", "report", "files", "export", "wizard", "bench"},
+    "output": {"engine", "io", "report", "files", "export", "output"},
+    "wizard": {"engine", "io", "report", "files", "export", "output", "wizard"},
+    "app": {"engine", "io", "report", "files", "export", "output", "wizard", "app"},
+    "bench": {"engine", "io", "report", "files", "export", "output", "wizard", "bench"},
     "fuzz": {"engine", "io", "report", "files", "export", "fuzz"},
 }
 SOURCE = re.compile(r".*\.(h|hpp|cpp)$")

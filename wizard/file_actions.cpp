@@ -3,6 +3,7 @@
 #include "checked_file.h"
 #include "measured_dialog.h"
 #include "messages.h"
+#include "output_table.h"
 #include "report_document.h"
 #include "sheet_dialog.h"
 #include "widget_kit.h"
@@ -305,20 +306,15 @@ void FileActions::FillRecentMenu() {
 }
 
 bool FileActions::WritePdf(const QString& path) {
-    const gear::document::Document document = ResultsDocument();
-    QString error;
-    if (gear::document::WritePdf(document, path, &error)) return true;
+    const auto pair = form.Calculated();
+    if (!pair) return false;
+    const auto failure = gear::output::Write(*gear::output::RowOf("--pdf"), *pair, {},
+                                             QFile::encodeName(path).toStdString());
+    if (!failure) return true;
     ShowFailure(QStringLiteral("PDF"),
-                QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), error));
+                QStringLiteral("Не удалось записать файл «%1»: %2.")
+                    .arg(Shown(path), QString::fromStdString(failure->refusal.Reason())));
     return false;
-}
-
-gear::document::Document FileActions::ResultsDocument() {
-    std::vector<std::string> report;
-    const QString shown = form.ReportText();
-    for (const QString& line : shown.split(QLatin1Char('\n')))
-        report.push_back(line.toStdString());
-    return gear::document::ResultsDocument(gear::file::EntryTextsOf(Entries()), report);
 }
 
 void FileActions::ExportPdf() {
@@ -328,37 +324,22 @@ void FileActions::ExportPdf() {
 }
 
 void FileActions::ExportSheet() {
-    const gear::file::CalcFile entries = Entries();
-    const gear::file::FileCalculation result = gear::file::Calculate(entries);
-    if (!result.Ok()) return;
+    const auto pair = form.Calculated();
+    if (!pair) return;
     const QString folder = fileName.isEmpty() ? QDir::homePath() : QFileInfo(fileName).path();
-    SheetDialog dialog(entries.separator, folder, window);
+    SheetDialog dialog(pair->Separator(), folder, window);
     if (dialog.exec() != QDialog::Accepted) return;
-    gear::sheet::SheetChoices choices = dialog.Choices();
-    const bool pinion = choices.member == gear::form::Member::Pinion;
-    // The hand as the list writes it, whatever case it was typed in.
-    const std::string& hand = *entries.Text(pinion ? "cbN1" : "cbN2");
-    const auto direction = gear::entries::DirectionIndex(hand);
-    choices.hand = direction ? std::string(gear::entries::Directions[*direction]) : hand;
-    choices.separator = entries.separator;
-    choices.tip = result.modification;
     const QString path = dialog.FilePath();
-    std::optional<gear::file::WriteRefusal> wrong;
-    try {
-        const gear::sheet::Sheet sheet = gear::sheet::ComposeSheet(result.calc.store, choices);
-        const std::string name = QFile::encodeName(path).toStdString();
-        wrong = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
-                    ? gear::sheet::WriteSheetPdf(name, sheet)
-                    : gear::sheet::WriteSheetDxf(name, sheet);
-    } catch (const std::exception&) {
-        wrong = gear::file::WriteRefusal{"контур зубьев не построен", std::nullopt};
-    }
-    if (!wrong) return;
+    const auto failure =
+        gear::output::Write(*gear::output::RowOf("--sheet"), *pair, dialog.Request(),
+                            QFile::encodeName(path).toStdString());
+    if (!failure) return;
     // The file's own failure in the PDF export's words; a sheet not drawn as before.
-    const QString reason = QString::fromStdString(wrong->Reason());
+    const QString reason = failure->made ? QString::fromStdString(failure->refusal.Reason())
+                                         : QStringLiteral("контур зубьев не построен");
     ShowFailure(
         QStringLiteral("Чертеж"),
-        wrong->failure
+        failure->refusal.failure
             ? QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), reason)
             : QStringLiteral("Не удалось записать файл «%1».\n%2").arg(Shown(path), reason));
 }
@@ -368,7 +349,11 @@ void FileActions::PrintResults() {
     QPrintDialog dialog(&printer, window);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     if (dialog.exec() != QDialog::Accepted) return;
-    gear::document::Print(ResultsDocument(), printer);
+    const auto pair = form.Calculated();
+    if (!pair) return;
+    gear::document::Print(
+        gear::document::ResultsDocument(gear::EntryTextsOf(pair->typed), pair->calc.report),
+        printer);
 }
 
 bool FileActions::eventFilter(QObject* watched, QEvent* event) {

@@ -60,7 +60,6 @@ private:
     void SaveSlot() { Save(); }
     void NewSlot() { NewCalculation(); }
     void SaveAsSlot() { SaveAs(); }
-    gear::document::Document ResultsDocument();
     void Apply(const gear::file::CalcFile& file);
     void ShowFailure(const QString& title, const QString& text);
     // Asks whether to save unsaved changes; false when the user cancels.

@@ -4,11 +4,13 @@
 // window only through these, never by a control's object name.
 #pragma once
 
+#include "calculation.h"
 #include "entry_input.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 class QWidget;
@@ -42,6 +44,9 @@ public:
     virtual QWidget* VariantGroup() = 0;
     // The report as the results page shows it.
     virtual QString ReportText() const = 0;
+    // The calculation the results page shows, which every output is written
+    // from; null until the first report.
+    virtual std::shared_ptr<const gear::CalculatedPair> Calculated() const = 0;
 
     // Calls `run` while `receiver` lives: after any change of an entry, the
     // program's own included; after the user's own edits only; after the

@@ -31,7 +31,7 @@ class QRadioButton;
 class QStackedWidget;
 
 namespace gear {
-struct Calculation;
+struct CalculatedPair;
 } // namespace gear
 
 class QScreen;
@@ -69,6 +69,7 @@ public:
     // The operations of the parts attached to the window (form_operations.h).
     QWidget* Window() override { return this; }
     gear::entries::TypedEntries Entries() const override { return Typed(); }
+    std::shared_ptr<const gear::CalculatedPair> Calculated() const override { return calculation; }
     void SetEntries(const gear::entries::TypedEntries& entries) override;
     Page CurrentPage() const override;
     bool GoToPage(Page page) override;
@@ -138,6 +139,13 @@ private:
     // The entries read up to `upto` into `input`; a refusal shows its message
     // with its field focused, nothing then.
     std::optional<gear::entries::InputRecord> ReadEntries(gear::entries::Upto upto);
+    // The entries as typed, either decimal mark made the window's own.
+    gear::entries::TypedEntries TypedAsRead() const;
+    // Shows what reading `typed` up to `upto` gave: the entries read as the
+    // window keeps them, a refusal's message with its field focused. True
+    // when nothing was refused.
+    bool ShowRead(const gear::entries::TypedEntries& typed, gear::entries::Upto upto,
+                  const gear::TGearInput& got, const gear::entries::Refusal* refused);
     // Sets the measuring diameters and their ranges for the pair just
     // calculated.
     void OfferMeasuringDiameters(const gear::entries::InputRecord& record);
@@ -153,7 +161,7 @@ private:
 
     gear::TGearInput input;
     // The calculation the results page shows; empty until the first report.
-    std::unique_ptr<gear::Calculation> calculation;
+    std::shared_ptr<const gear::CalculatedPair> calculation;
     // The regional decimal separator of every number text of this window.
     char separator = '.';
     bool byCentreDistance = false;

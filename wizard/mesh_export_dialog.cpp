@@ -16,15 +16,6 @@
 
 namespace korvel {
 
-namespace {
-
-// A tolerance finer than a tenth of a micron only swells the file: no
-// machine cuts closer.
-constexpr double FinestTolerance = 0.0001;
-constexpr double CoarsestTolerance = 1.0;
-
-} // namespace
-
 MeshExportDialog::MeshExportDialog(Format format, char separator, QWidget* parent)
     : QDialog(parent), format_(format), separator_(separator) {
     setObjectName(QStringLiteral("fmMeshExport"));
@@ -84,18 +75,22 @@ gear::form::Member MeshExportDialog::Member() const {
 
 bool MeshExportDialog::Pair() const { return cbGear_->currentIndex() == 2; }
 
+const gear::output::Row& MeshExportDialog::Row() const {
+    const char* option = format_ == Dxf ? "--dxf" : format_ == Svg ? "--svg" : "--step";
+    return *gear::output::RowOf(option);
+}
+
 QString MeshExportDialog::FilePath() const { return eFile_->text().trimmed(); }
 
 void MeshExportDialog::accept() {
     // A bad entry keeps the dialog open with the text as typed.
-    double tolerance = 0;
-    bool bad = false;
-    try {
-        tolerance = gear::TextToNumber(eChord_->text().toStdString(), separator_);
-    } catch (const gear::ConversionError&) {
-        bad = true;
-    }
-    if (bad || !(tolerance >= FinestTolerance && tolerance <= CoarsestTolerance)) {
+    gear::output::RequestEntries typed;
+    typed.gear = Pair()                                  ? gear::output::Gear::Pair
+                 : Member() == gear::form::Member::Wheel ? gear::output::Gear::Wheel
+                                                         : gear::output::Gear::Pinion;
+    typed.tolerance = eChord_->text().toStdString();
+    auto checked = gear::output::CheckRequest(Row(), typed);
+    if (std::holds_alternative<gear::output::RequestRefusal>(checked)) {
         ShowEntryError(this, ChordToleranceMessage);
         eChord_->setFocus();
         eChord_->selectAll();
@@ -106,7 +101,7 @@ void MeshExportDialog::accept() {
         eFile_->setFocus();
         return;
     }
-    tolerance_ = tolerance;
+    request_ = std::get<gear::output::Request>(std::move(checked));
     QDialog::accept();
 }
 

@@ -2,6 +2,8 @@
 // the file goes.
 #pragma once
 
+#include "output_table.h"
+
 #include "tooth_form.h"
 
 #include <QDialog>
@@ -25,7 +27,12 @@ public:
     gear::form::Member Member() const;
     // Both gears in mesh in one file (the STEP solids only).
     bool Pair() const;
-    double ChordTolerance() const { return tolerance_; }
+    // The request as typed and accepted, checked by the rule korvel-cli's
+    // options follow too.
+    const gear::output::Request& Request() const { return request_; }
+    double ChordTolerance() const { return request_.chordTolerance; }
+    // The table's row this dialog writes.
+    const gear::output::Row& Row() const;
     QString FilePath() const;
 
     void accept() override;
@@ -35,7 +42,7 @@ private:
 
     Format format_;
     char separator_;
-    double tolerance_ = gear::form::DefaultChordTolerance;
+    gear::output::Request request_;
     QComboBox* cbGear_;
     QLineEdit* eChord_;
     QLineEdit* eFile_;

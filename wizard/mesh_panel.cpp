@@ -1,10 +1,10 @@
 #include "mesh_panel.h"
 
-#include "cad_export.h"
 #include "checked_file.h"
 #include "mesh_export_dialog.h"
 #include "messages.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -146,8 +146,9 @@ MeshPanel::MeshPanel(char separator, QWidget* parent)
     connect(timer_, &QTimer::timeout, this, &MeshPanel::Tick);
 }
 
-void MeshPanel::SetCalculation(const gear::TGearResults& store, gear::form::TipModification tip) {
-    view_->SetCalculation(store, tip);
+void MeshPanel::SetCalculation(std::shared_ptr<const gear::CalculatedPair> pair) {
+    pair_ = std::move(pair);
+    view_->SetCalculation(pair_->calc.store, pair_->Modification());
     const QSignalBlocker still(slRotation_);
     slRotation_->setValue(0);
     ShowAngle(0);
@@ -196,16 +197,14 @@ void MeshPanel::Tick() {
 }
 
 void MeshPanel::ExportOutline(int format) {
-    if (!view_->HasCalculation() || writing_) return;
+    if (!pair_ || writing_) return;
     MeshExportDialog dialog(static_cast<MeshExportDialog::Format>(format), separator_, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString path = dialog.FilePath();
-    const Member member = dialog.Member();
-    const double tolerance = dialog.ChordTolerance();
-    const gear::TGearResults store = view_->Store();
-    const gear::form::TipModification tip = view_->TipKind();
-    const bool pair = dialog.Pair();
-    const auto hands = hands_;
+    const gear::output::Row* row = &dialog.Row();
+    const gear::output::Request request = dialog.Request();
+    // The worker keeps the calculation it writes, whatever the window does meanwhile.
+    const std::shared_ptr<const gear::CalculatedPair> pair = pair_;
 
     // Cutting a large wheel at a fine tolerance takes a while: the window
     // stays alive and says what it is doing.
@@ -229,32 +228,12 @@ void MeshPanel::ExportOutline(int format) {
         emit exported(path, failure.isEmpty());
     });
     watcher->setFuture(QtConcurrent::run([=]() -> QString {
-        if (format == MeshExportDialog::Step) {
-            try {
-                const std::vector<gear::solid::GearBody> bodies =
-                    pair ? gear::solid::PairBodies(store, hands[0], hands[1], tip, tolerance)
-                         : std::vector<gear::solid::GearBody>{gear::solid::BodyOf(
-                               store, member, hands[member == Member::Pinion ? 0 : 1], tip,
-                               tolerance)};
-                const auto wrong = gear::solid::WriteStep(path.toStdString(), bodies);
-                return wrong ? QString::fromStdString(wrong->Reason()) : QString();
-            } catch (const std::exception&) {
-                return QStringLiteral("тела зубчатых колес не построены");
-            }
-        }
-        const bool dxf = format == MeshExportDialog::Dxf;
-        try {
-            const gear::form::ToothForm form =
-                gear::form::CutToothForm(store, member, tip, tolerance);
-            const std::vector<gear::cad::GearOutline> outlines{
-                {member == Member::Pinion ? gear::cad::PinionLayer : gear::cad::WheelLayer,
-                 form.outline}};
-            const auto failure = gear::file::WriteChecked(path, dxf ? gear::cad::DxfText(outlines)
-                                                                    : gear::cad::SvgText(outlines));
-            return failure ? QString::fromStdString(gear::file::ReasonOf(*failure)) : QString();
-        } catch (const std::exception&) {
-            return QStringLiteral("контур зубьев не построен");
-        }
+        const auto failure =
+            gear::output::Write(*row, *pair, request, QFile::encodeName(path).toStdString());
+        if (!failure) return QString();
+        if (failure->made) return QString::fromStdString(failure->refusal.Reason());
+        return format == MeshExportDialog::Step ? QStringLiteral("тела зубчатых колес не построены")
+                                                : QStringLiteral("контур зубьев не построен");
     }));
 }
 

@@ -2,8 +2,10 @@
 // for the view, the turning and the export.
 #pragma once
 
+#include "calculation.h"
 #include "mesh_view.h"
-#include "solid_step.h"
+
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -23,9 +25,8 @@ class MeshPanel : public QWidget {
 public:
     explicit MeshPanel(char separator, QWidget* parent = nullptr);
 
-    void SetCalculation(const gear::TGearResults& store, gear::form::TipModification tip);
-    // The hands of the helices as the direction boxes give them, for the solids.
-    void SetHands(gear::solid::Hand pinion, gear::solid::Hand wheel) { hands_ = {pinion, wheel}; }
+    // The calculation the view shows and the exports write.
+    void SetCalculation(std::shared_ptr<const gear::CalculatedPair> pair);
     MeshView* View() const { return view_; }
     // The view as it shows now, one page of vector graphics: the reason it
     // could not be written, empty when written.
@@ -50,7 +51,7 @@ private:
     QTimer* timer_;
     QElapsedTimer clock_; // since the last frame
     bool writing_ = false;
-    std::array<gear::solid::Hand, 2> hands_{gear::solid::Hand::Right, gear::solid::Hand::Left};
+    std::shared_ptr<const gear::CalculatedPair> pair_;
 };
 
 // Puts the report where it stood into the first tab, "Отчет", of a new tab

@@ -137,50 +137,52 @@ bool TfMainForm::LeaveSectionsPage() {
             proposedDy[gear] = tipDiameters[gear]->text();
         }
     }
-    auto record = ReadEntries(gear::entries::Upto::Measuring);
-    if (!record) return true;
-    gear::ReportSections sections;
-    for (int section = 2; section <= 8; ++section)
-        sections.ticked[static_cast<std::size_t>(section)] =
-            sectionBoxes[static_cast<std::size_t>(section - 1)]->isChecked();
-    // Continued from the basic geometry the entries were checked with.
-    auto computed = std::make_unique<gear::Calculation>(
-        gear::Calculate(std::move(record->basic), record->dy, sections, separator));
-    if (!computed->Ok()) {
-        ShowGeneralError(QString::fromStdString(computed->fault->message));
+    // The one calculation every output of the results page is written from.
+    const gear::entries::TypedEntries typed = TypedAsRead();
+    auto computed = std::make_shared<gear::CalculatedPair>(gear::CalculatePair(typed));
+    const gear::entries::Refusal* refused = computed->refusal ? &*computed->refusal : nullptr;
+    if (!ShowRead(typed, gear::entries::Upto::Measuring,
+                  refused ? refused->read : computed->record.input, refused))
+        return true;
+    if (!computed->calc.Ok()) {
+        ShowGeneralError(QString::fromStdString(computed->calc.fault->message));
         return true;
     }
     calculation = std::move(computed);
     EnsurePage(List4);
     ResultsView view(reportView);
     view.RemoveAllLines();
-    for (const std::string& line : calculation->report)
+    for (const std::string& line : calculation->calc.report)
         view.AppendLine(line);
     reportView->moveCursor(QTextCursor::Start);
     // The tab is found by its class: the window keeps no member for it.
-    if (auto* mesh = findChild<MeshPanel*>()) {
-        mesh->SetCalculation(calculation->store, record->modification);
-        const auto hand = [](const QComboBox* box) {
-            return gear::solid::HandOf(box->currentText().toStdString())
-                .value_or(gear::solid::Hand::Straight);
-        };
-        mesh->SetHands(hand(pinionDirection), hand(wheelDirection));
-    }
+    if (auto* mesh = findChild<MeshPanel*>()) mesh->SetCalculation(calculation);
     return false;
 }
 
-std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries::Upto upto) {
+gear::entries::TypedEntries TfMainForm::TypedAsRead() const {
     // Either decimal mark is read as meant; an entry read then shows the
     // regional one, as every text the window keeps.
     gear::entries::TypedEntries typed = Typed();
     for (std::size_t i = 0; i < gear::entries::TextEntryCount; ++i)
         typed.texts[i] = gear::WithSeparator(typed.texts[i], separator);
+    return typed;
+}
+
+std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries::Upto upto) {
+    const gear::entries::TypedEntries typed = TypedAsRead();
     auto read = gear::entries::ReadInput(typed, upto);
     auto* record = std::get_if<gear::entries::InputRecord>(&read);
     const auto* refused = std::get_if<gear::entries::Refusal>(&read);
+    if (!ShowRead(typed, upto, record ? record->input : refused->read, refused))
+        return std::nullopt;
+    return std::move(*record);
+}
+
+bool TfMainForm::ShowRead(const gear::entries::TypedEntries& typed, gear::entries::Upto upto,
+                          const gear::TGearInput& got, const gear::entries::Refusal* refused) {
     // The record as far as read, up to the refused entry; the pages beyond
     // keep what they had. What was refused stays as typed, to be corrected.
-    const gear::TGearInput& got = record ? record->input : refused->read;
     for (const gear::entries::Entry& entry : gear::entries::Table()) {
         if (refused && entry.name == refused->field) break;
         if (upto == gear::entries::Upto::GearPage && entry.page != gear::entries::Page::GearData)
@@ -190,11 +192,11 @@ std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries:
         const std::string& shown = *typed.Text(entry.name);
         if (edit && Applies(entry.when) && Text(edit) != shown) edit->setText(Stored(shown));
     }
-    if (record) return std::move(*record);
+    if (!refused) return true;
     if (refused->kind == gear::entries::Refusal::Kind::Calculation) {
         ShowGeneralError(
             Stored(gear::entries::RefusalText(*refused, gear::entries::Shown::Window)));
-        return std::nullopt;
+        return false;
     }
     if (refused->kind == gear::entries::Refusal::Kind::Pair) {
         ShowEntryError(this,
@@ -205,7 +207,7 @@ std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries:
             edit->setFocus();
             edit->selectAll();
         }
-        return std::nullopt;
+        return false;
     }
     // Focused with its text selected: the highlight the message speaks of.
     QWidget* field = FieldWidget(refused->field);
@@ -221,7 +223,7 @@ std::optional<gear::entries::InputRecord> TfMainForm::ReadEntries(gear::entries:
     highlight();
     ShowEntryError(this, message);
     highlight();
-    return std::nullopt;
+    return false;
 }
 
 } // namespace korvel

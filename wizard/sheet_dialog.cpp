@@ -18,21 +18,6 @@
 
 namespace korvel {
 
-namespace {
-
-bool ReadNumber(const QString& text, char separator, double& value) {
-    try {
-        value = gear::TextToNumber(text.toStdString(), separator);
-        return true;
-    } catch (const gear::ConversionError&) {
-        return false;
-    } catch (const gear::ArithmeticFault&) {
-        return false;
-    }
-}
-
-} // namespace
-
 SheetDialog::SheetDialog(char separator, const QString& folder, QWidget* parent)
     : QDialog(parent), separator_(separator) {
     setObjectName(QStringLiteral("fmSheet"));
@@ -86,18 +71,18 @@ SheetDialog::SheetDialog(char separator, const QString& folder, QWidget* parent)
     layout->addWidget(buttons);
 }
 
-gear::sheet::SheetChoices SheetDialog::Choices() const {
-    gear::sheet::SheetChoices choices;
-    choices.member =
-        cbGear_->currentIndex() == 1 ? gear::form::Member::Wheel : gear::form::Member::Pinion;
+gear::output::RequestEntries SheetDialog::Typed() const {
+    gear::output::RequestEntries typed;
+    typed.gear =
+        cbGear_->currentIndex() == 1 ? gear::output::Gear::Wheel : gear::output::Gear::Pinion;
     constexpr gear::sheet::ControlSize sizes[] = {gear::sheet::ControlSize::CommonNormal,
                                                   gear::sheet::ControlSize::Rollers,
                                                   gear::sheet::ControlSize::Chordal};
-    choices.control = sizes[std::max(0, cbControl_->currentIndex())];
-    choices.accuracy = eAccuracy_->text().trimmed().toStdString();
-    choices.upper = eUpper_->text().trimmed().toStdString();
-    choices.lower = eLower_->text().trimmed().toStdString();
-    return choices;
+    typed.control = sizes[std::max(0, cbControl_->currentIndex())];
+    typed.accuracy = eAccuracy_->text().trimmed().toStdString();
+    typed.upper = eUpper_->text().trimmed().toStdString();
+    typed.lower = eLower_->text().trimmed().toStdString();
+    return typed;
 }
 
 QString SheetDialog::FilePath() const { return eFile_->text().trimmed(); }
@@ -105,13 +90,15 @@ QString SheetDialog::FilePath() const { return eFile_->text().trimmed(); }
 void SheetDialog::accept() {
     // Deviations may be left empty, to be written in by hand; typed ones
     // must be numbers in order.
-    double upper = 0, lower = 0;
-    const QString upperText = eUpper_->text().trimmed(), lowerText = eLower_->text().trimmed();
-    const bool upperOk = upperText.isEmpty() || ReadNumber(upperText, separator_, upper);
-    const bool lowerOk = lowerText.isEmpty() || ReadNumber(lowerText, separator_, lower);
-    const bool ordered = upperText.isEmpty() || lowerText.isEmpty() || upper >= lower;
-    if (!upperOk || !lowerOk || !ordered) {
+    const gear::output::RequestEntries typed = Typed();
+    auto checked = gear::output::CheckRequest(*gear::output::RowOf("--sheet"), typed);
+    if (std::holds_alternative<gear::output::RequestRefusal>(checked)) {
         ShowEntryError(this, DeviationsMessage);
+        // The upper one alone tells which of the two to correct.
+        gear::output::RequestEntries upperOnly;
+        upperOnly.upper = typed.upper;
+        const bool upperOk = std::holds_alternative<gear::output::Request>(
+            gear::output::CheckRequest(*gear::output::RowOf("--sheet"), upperOnly));
         QLineEdit* wrong = !upperOk ? eUpper_ : eLower_;
         wrong->setFocus();
         wrong->selectAll();
@@ -122,6 +109,7 @@ void SheetDialog::accept() {
         eFile_->setFocus();
         return;
     }
+    request_ = std::get<gear::output::Request>(std::move(checked));
     QDialog::accept();
 }
 

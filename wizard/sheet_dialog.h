@@ -3,7 +3,7 @@
 // where the DXF or PDF goes.
 #pragma once
 
-#include "drawing_sheet.h"
+#include "output_table.h"
 
 #include <QDialog>
 
@@ -20,8 +20,9 @@ class SheetDialog : public QDialog {
 public:
     SheetDialog(char separator, const QString& folder, QWidget* parent = nullptr);
 
-    // The choices as typed; the hand, tip and separator are the caller's.
-    gear::sheet::SheetChoices Choices() const;
+    // The request as typed and accepted, checked by the rule korvel-cli's
+    // options follow too; the hand, tip and separator come with the calculation.
+    const gear::output::Request& Request() const { return request_; }
     QString FilePath() const;
 
     void accept() override;
@@ -29,7 +30,10 @@ public:
 private:
     void Browse();
 
+    gear::output::RequestEntries Typed() const;
+
     char separator_;
+    gear::output::Request request_;
     QComboBox* cbGear_;
     QComboBox* cbControl_;
     QLineEdit* eAccuracy_;

@@ -1,5 +1,6 @@
 // The "MS Word" button: hands the header block and the report to the word
 // processor.
+#include "calculation.h"
 #include "entries.h"
 #include "export_qt.h"
 #include "main_form.h"
@@ -36,14 +37,15 @@ private:
 } // namespace
 
 void TfMainForm::bbWordClick() {
-    // Every entry that goes into the calculation's input, echoed as typed.
-    const gear::EntryTexts entries = gear::EntryTextsOf(Typed());
+    // The calculation shown: its entries as typed, its report's lines.
+    if (!calculation) return;
+    const gear::EntryTexts entries = gear::EntryTextsOf(calculation->typed);
 
     if (!wordServer) wordServer = gear::MakeWordServer();
     gear::PlainTextControl staging(*stagingView);
     gear::SystemClipboard clipboard;
     WarningBoxes messages(this);
-    gear::ExportToWord(entries, staging, gear::PlainTextControl(*reportView).Text(), clipboard,
+    gear::ExportToWord(entries, staging, gear::JoinCrLf(calculation->calc.report), clipboard,
                        *wordServer, messages);
 }
 

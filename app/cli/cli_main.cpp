@@ -1,9 +1,8 @@
 // korvel-cli: the calculation of gear pairs from calculation files, without
 // the window. Reports are written exactly as the window shows them; --json
-// writes every quantity of the store; --dxf and --svg one gear's cut outline
-// for CAM scripts; --step the solids; --sheet the drawing sheet. See
-// korvel-cli.1 for the options.
-#include "cad_export.h"
+// writes every quantity of the store; the file outputs (--pdf, --dxf, --svg,
+// --step, --sheet) are the rows of the one table of outputs, written as the
+// window writes them. See korvel-cli.1 for the options.
 #include "calc_batch.h"
 #include "checked_file.h"
 #include "debug_log.h"
@@ -11,13 +10,9 @@
 #include "entries.h"
 #include "faults.h"
 #include "measurement_file.h"
-#include "solid_step.h"
-#include "tooth_form.h"
+#include "output_table.h"
 #include "user_text.h"
 
-#ifdef KORVEL_CLI_SHEET_PDF
-#include <QGuiApplication>
-#endif
 #include <QLocale>
 #include <QString>
 
@@ -48,11 +43,6 @@ constexpr int ExitFailedInput = 1; // a file or line refused or not calculable
 constexpr int ExitUsage = 2;       // the command line itself is wrong
 constexpr int ExitNotWritten = 3;  // an output file or standard output could not be written
 
-// The window's limits of the chord tolerance: finer only swells the file,
-// coarser is no tooth form.
-constexpr double FinestTolerance = 0.0001;
-constexpr double CoarsestTolerance = 1.0;
-
 constexpr std::string_view Program = "korvel-cli";
 
 struct Settings {
@@ -60,21 +50,23 @@ struct Settings {
     std::vector<std::string> inputs; // file names; "-" for the JSON Lines of standard input
     bool help = false;
     bool version = false;
-    // The outline export; no report is written with it.
-    std::string dxf, svg;
-    gear::form::Member member = gear::form::Member::Pinion;
-    double tolerance = gear::form::DefaultChordTolerance;
-    bool memberGiven = false, toleranceGiven = false;
+    // The file outputs asked for, in the table's order: no report is
+    // written with them.
+    std::array<std::string, 8> files; // by the row's place in output::Table()
+    // What they are asked for, as typed; checked once all options are read.
+    gear::output::RequestEntries request;
+    std::string deviations; // as typed, for its message
+    bool memberGiven = false, toleranceGiven = false, sheetEntriesGiven = false;
     // The measurements of a gear to find its data from; "-" for JSON Lines.
     std::string measured;
-    // The solids: one gear, or with --gear pair both in mesh.
-    std::string step;
-    bool pair = false;
-    // The drawing sheet and what the engineer types into its table.
-    std::string sheet;
-    std::string accuracy, upper, lower;
-    gear::sheet::ControlSize control = gear::sheet::ControlSize::CommonNormal;
-    bool sheetEntriesGiven = false;
+
+    const std::string& File(std::string_view option) const {
+        static const std::string none;
+        const auto table = gear::output::Table();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i].option == option) return files[i];
+        return none;
+    }
 };
 
 // An option; `apply` gives the message when its value is wrong. New options
@@ -120,152 +112,130 @@ std::optional<std::string> ParseSections(Settings& settings, std::string_view li
     return std::nullopt;
 }
 
+// Kept as typed: the request's rules read it with the other entries.
 std::optional<std::string> ParseTolerance(Settings& settings, std::string_view text) {
-    // Either separator: a script's numbers need not follow the locale.
-    std::string number(text);
-    for (char& c : number)
-        if (c == ',') c = '.';
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc{} || end != number.data() + number.size() || number.empty() ||
-        !(value >= FinestTolerance && value <= CoarsestTolerance))
-        return "допуск на хорду «" + std::string(text) + "» должен быть числом от 0.0001 до 1 мм";
-    settings.tolerance = value;
+    settings.request.tolerance = std::string(text);
     settings.toleranceGiven = true;
     return std::nullopt;
 }
 
-// Two numbers, upper then lower; kept as typed, with either separator.
+// Two numbers, upper then lower, split at the one comma; whether they are
+// numbers in order is the request's rule.
 std::optional<std::string> ParseDeviations(Settings& settings, std::string_view text) {
-    const std::string wrong = "отклонения «" + std::string(text) +
-                              "»: ожидаются два числа через запятую, верхнее и нижнее, "
-                              "например -0.060,-0.150";
     const auto comma = text.find(',');
     if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
-        return wrong;
-    const std::string upper(text.substr(0, comma)), lower(text.substr(comma + 1));
-    double values[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        const std::string& number = i == 0 ? upper : lower;
-        const auto [end, error] =
-            std::from_chars(number.data(), number.data() + number.size(), values[i]);
-        if (number.empty() || error != std::errc{} || end != number.data() + number.size())
-            return wrong;
-    }
-    if (values[0] < values[1])
-        return "отклонения «" + std::string(text) + "»: верхнее меньше нижнего";
-    settings.upper = upper;
-    settings.lower = lower;
+        return "отклонения «" + std::string(text) +
+               "»: ожидаются два числа через запятую, верхнее и нижнее, например -0.060,-0.150";
+    settings.request.upper = text.substr(0, comma);
+    settings.request.lower = text.substr(comma + 1);
+    settings.deviations = text;
     settings.sheetEntriesGiven = true;
     return std::nullopt;
 }
 
+// The options of the file outputs: one for each row of the table that has
+// help, each keeping its file's name.
+std::vector<Option> FileOptions() {
+    std::vector<Option> options;
+    const auto table = gear::output::Table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].help.empty()) continue;
+        options.push_back({table[i].option, "ФАЙЛ", table[i].help,
+                           [i](Settings& s, std::string_view v) -> std::optional<std::string> {
+                               if (v.empty()) return "нужно имя файла";
+                               s.files[i] = v;
+                               return std::nullopt;
+                           }});
+    }
+    return options;
+}
+
 const std::vector<Option>& Options() {
-    static const std::vector<Option> options = {
-        {"--json", "",
-         "писать каждый расчет одной строкой JSON: все величины с единицами, проверки, отчет",
-         [](Settings& s, std::string_view) -> std::optional<std::string> {
-             s.run.json = true;
-             return std::nullopt;
-         }},
-        {"--no-report", "", "с --json: без текста отчета, только величины и проверки",
-         [](Settings& s, std::string_view) -> std::optional<std::string> {
-             s.run.report = false;
-             return std::nullopt;
-         }},
-        {"--sections", "1,2,8",
-         "выбрать разделы отчета (раздел 1 выводится всегда) вместо отмеченных в файле",
-         ParseSections},
-        {"--separator", ",|.",
-         "десятичный разделитель чисел отчета вместо разделителя региональных настроек",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             if (v != "." && v != ",") return "разделитель должен быть «.» или «,»";
-             s.run.separator = v[0];
-             return std::nullopt;
-         }},
-        {"--dxf", "ФАЙЛ",
-         "записать вместо отчета замкнутый контур всех зубьев колеса --gear в файл DXF "
-         "(«-» — в стандартный вывод)",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             if (v.empty()) return "нужно имя файла";
-             s.dxf = v;
-             return std::nullopt;
-         }},
-        {"--svg", "ФАЙЛ", "то же в файл SVG",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             if (v.empty()) return "нужно имя файла";
-             s.svg = v;
-             return std::nullopt;
-         }},
-        {"--step", "ФАЙЛ",
-         "записать вместо отчета тело колеса --gear (или обоих, --gear pair) в файл STEP",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             if (v.empty()) return "нужно имя файла";
-             s.step = v;
-             return std::nullopt;
-         }},
-        {"--sheet", "ФАЙЛ",
-         "записать вместо отчета чертеж колеса --gear с таблицей параметров (DXF или PDF)",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             if (v.empty()) return "нужно имя файла";
-             s.sheet = v;
-             return std::nullopt;
-         }},
-        {"--gear", "1|2|pair",
-         "шестерня (1, по умолчанию), колесо (2) или пара в зацеплении (pair, для --step)",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             if (v != "1" && v != "2" && v != "pair")
-                 return "номер колеса «" + std::string(v) +
-                        "»: ожидается 1 (шестерня), 2 (колесо) или pair (пара)";
-             s.member = v == "2" ? gear::form::Member::Wheel : gear::form::Member::Pinion;
-             s.pair = v == "pair";
-             s.memberGiven = true;
-             return std::nullopt;
-         }},
-        {"--accuracy", "ТЕКСТ", "степень точности для таблицы чертежа, например 7-C",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             s.accuracy = v;
-             s.sheetEntriesGiven = true;
-             return std::nullopt;
-         }},
-        {"--control", "W|M|S",
-         "размер контроля в таблице: общая нормаль (W), по роликам (M), хорда (S)",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             using gear::sheet::ControlSize;
-             if (v == "W")
-                 s.control = ControlSize::CommonNormal;
-             else if (v == "M")
-                 s.control = ControlSize::Rollers;
-             else if (v == "S")
-                 s.control = ControlSize::Chordal;
-             else
-                 return "размер «" + std::string(v) + "»: ожидается W, M или S";
-             s.sheetEntriesGiven = true;
-             return std::nullopt;
-         }},
-        {"--deviations", "ВЕРХН,НИЖН", "отклонения размера контроля, мм, например -0.060,-0.150",
-         ParseDeviations},
-        {"--tolerance", "ММ", "допуск на хорду контура, мм, от 0.0001 до 1 (по умолчанию 0.001)",
-         ParseTolerance},
-        {"--measured", "ФАЙЛ",
-         "найти модуль, угол профиля, наклон и смещение колеса по замерам из файла (- — "
-         "строки JSON со стандартного ввода)",
-         [](Settings& s, std::string_view v) -> std::optional<std::string> {
-             if (v.empty()) return "нужно имя файла замеров или -";
-             s.measured = v;
-             return std::nullopt;
-         }},
-        {"--help", "", "показать эту справку",
-         [](Settings& s, std::string_view) -> std::optional<std::string> {
-             s.help = true;
-             return std::nullopt;
-         }},
-        {"--version", "", "показать версию программы",
-         [](Settings& s, std::string_view) -> std::optional<std::string> {
-             s.version = true;
-             return std::nullopt;
-         }},
-    };
+    static const std::vector<Option> options = [] {
+        std::vector<Option> all = {
+            {"--json", "",
+             "писать каждый расчет одной строкой JSON: все величины с единицами, проверки, отчет",
+             [](Settings& s, std::string_view) -> std::optional<std::string> {
+                 s.run.json = true;
+                 return std::nullopt;
+             }},
+            {"--no-report", "", "с --json: без текста отчета, только величины и проверки",
+             [](Settings& s, std::string_view) -> std::optional<std::string> {
+                 s.run.report = false;
+                 return std::nullopt;
+             }},
+            {"--sections", "1,2,8",
+             "выбрать разделы отчета (раздел 1 выводится всегда) вместо отмеченных в файле",
+             ParseSections},
+            {"--separator", ",|.",
+             "десятичный разделитель чисел отчета вместо разделителя региональных настроек",
+             [](Settings& s, std::string_view v) -> std::optional<std::string> {
+                 if (v != "." && v != ",") return "разделитель должен быть «.» или «,»";
+                 s.run.separator = v[0];
+                 return std::nullopt;
+             }},
+        };
+        const std::vector<Option> files = FileOptions();
+        all.insert(all.end(), files.begin(), files.end());
+        const std::vector<Option> rest = {
+            {"--gear", "1|2|pair",
+             "шестерня (1, по умолчанию), колесо (2) или пара в зацеплении (pair, для --step)",
+             [](Settings& s, std::string_view v) -> std::optional<std::string> {
+                 if (v != "1" && v != "2" && v != "pair")
+                     return "номер колеса «" + std::string(v) +
+                            "»: ожидается 1 (шестерня), 2 (колесо) или pair (пара)";
+                 using gear::output::Gear;
+                 s.request.gear = v == "pair" ? Gear::Pair : v == "2" ? Gear::Wheel : Gear::Pinion;
+                 s.memberGiven = true;
+                 return std::nullopt;
+             }},
+            {"--accuracy", "ТЕКСТ", "степень точности для таблицы чертежа, например 7-C",
+             [](Settings& s, std::string_view v) -> std::optional<std::string> {
+                 s.request.accuracy = v;
+                 s.sheetEntriesGiven = true;
+                 return std::nullopt;
+             }},
+            {"--control", "W|M|S",
+             "размер контроля в таблице: общая нормаль (W), по роликам (M), хорда (S)",
+             [](Settings& s, std::string_view v) -> std::optional<std::string> {
+                 using gear::sheet::ControlSize;
+                 if (v == "W")
+                     s.request.control = ControlSize::CommonNormal;
+                 else if (v == "M")
+                     s.request.control = ControlSize::Rollers;
+                 else if (v == "S")
+                     s.request.control = ControlSize::Chordal;
+                 else
+                     return "размер «" + std::string(v) + "»: ожидается W, M или S";
+                 s.sheetEntriesGiven = true;
+                 return std::nullopt;
+             }},
+            {"--deviations", "ВЕРХН,НИЖН",
+             "отклонения размера контроля, мм, например -0.060,-0.150", ParseDeviations},
+            {"--tolerance", "ММ",
+             "допуск на хорду контура, мм, от 0.0001 до 1 (по умолчанию 0.001)", ParseTolerance},
+            {"--measured", "ФАЙЛ",
+             "найти модуль, угол профиля, наклон и смещение колеса по замерам из файла (- — "
+             "строки JSON со стандартного ввода)",
+             [](Settings& s, std::string_view v) -> std::optional<std::string> {
+                 if (v.empty()) return "нужно имя файла замеров или -";
+                 s.measured = v;
+                 return std::nullopt;
+             }},
+            {"--help", "", "показать эту справку",
+             [](Settings& s, std::string_view) -> std::optional<std::string> {
+                 s.help = true;
+                 return std::nullopt;
+             }},
+            {"--version", "", "показать версию программы",
+             [](Settings& s, std::string_view) -> std::optional<std::string> {
+                 s.version = true;
+                 return std::nullopt;
+             }},
+        };
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    }();
     return options;
 }
 
@@ -342,8 +312,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Settings& setti
 }
 
 bool Exporting(const Settings& settings) {
-    return !settings.dxf.empty() || !settings.svg.empty() || !settings.step.empty() ||
-           !settings.sheet.empty();
+    return std::any_of(settings.files.begin(), settings.files.end(),
+                       [](const std::string& path) { return !path.empty(); });
 }
 
 // What the command line cannot mean with an export, or without one.
@@ -358,26 +328,19 @@ std::optional<std::string> ExportConflict(const Settings& settings) {
             return "--accuracy, --control и --deviations действуют только с --sheet";
         return std::nullopt;
     }
-    if (settings.sheetEntriesGiven && settings.sheet.empty())
+    if (settings.sheetEntriesGiven && settings.File("--sheet").empty())
         return "--accuracy, --control и --deviations действуют только с --sheet";
-    if (settings.pair &&
-        (!settings.dxf.empty() || !settings.svg.empty() || !settings.sheet.empty()))
-        return "--gear pair: пару в зацеплении записывает только --step";
+    if (settings.request.gear == gear::output::Gear::Pair)
+        for (const gear::output::Row& row : gear::output::Table())
+            if (!row.pair && !settings.File(row.option).empty())
+                return "--gear pair: пару в зацеплении записывает только --step";
     if (settings.run.json) return "--json не сочетается с --dxf, --svg, --step и --sheet";
     if (settings.inputs.size() != 1 || settings.inputs.front() == "-")
         return "--dxf, --svg, --step и --sheet записывают по одному файлу расчета: укажите один "
                "файл";
-    if (settings.dxf == "-" && settings.svg == "-")
+    if (settings.File("--dxf") == "-" && settings.File("--svg") == "-")
         return "--dxf и --svg не могут оба писать в стандартный вывод";
     return std::nullopt;
-}
-
-bool EndsWith(const std::string& name, std::string_view suffix) {
-    if (name.size() < suffix.size()) return false;
-    std::string tail = name.substr(name.size() - suffix.size());
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == suffix;
 }
 
 int Fail(const std::string& source, const std::string& message, int code = ExitFailedInput) {
@@ -386,21 +349,30 @@ int Fail(const std::string& source, const std::string& message, int code = ExitF
     return code;
 }
 
-// The outline's bytes to their file, or to standard output for "-".
-int WriteOutline(const std::string& path, const std::string& bytes) {
-    if (path == "-") {
-        Out(bytes);
-        return ExitOk;
+// The request of every file output asked for, by the one rule the window's
+// dialogs follow too; a refusal names its option.
+std::optional<std::string> RequestRefused(const Settings& settings) {
+    const auto table = gear::output::Table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (settings.files[i].empty()) continue;
+        const auto checked = gear::output::CheckRequest(table[i], settings.request);
+        const auto* refused = std::get_if<gear::output::RequestRefusal>(&checked);
+        if (!refused) continue;
+        switch (refused->field) {
+        case gear::output::RequestField::Tolerance:
+            return "--tolerance: " + refused->message;
+        case gear::output::RequestField::Deviations:
+            return "--deviations: " + refused->message;
+        case gear::output::RequestField::Gear:
+            return "--gear: " + refused->message;
+        }
     }
-    if (const auto failure = gear::file::WriteChecked(path, bytes))
-        return Fail(path, gear::file::WriteFailureText(*failure), ExitNotWritten);
-    return ExitOk;
+    return std::nullopt;
 }
 
-// Calculates the one input as the window would and writes what is asked for:
-// the chosen gear's cut outline, closed, all teeth; its solid or the pair's;
-// its drawing sheet.
-int ExportOutline(const Settings& settings) {
+// Calculates the one input as the window would and writes every file output
+// asked for through the table, in its order.
+int ExportOutputs(const Settings& settings) {
     const std::string& input = settings.inputs.front();
     const gear::file::BoundedRead text = gear::file::ReadBounded(input);
     if (text.failure) return Fail(input, gear::file::ReadFailureText(*text.failure));
@@ -414,84 +386,19 @@ int ExportOutline(const Settings& settings) {
     // list among them.
     if (!result.Ok()) return Fail(input, gear::file::FaultLine(result));
 
-    if (!settings.step.empty()) {
-        const auto hand1 = gear::solid::HandOf(std::string(result.hands[0]));
-        const auto hand2 = gear::solid::HandOf(std::string(result.hands[1]));
-        if (!hand1 || !hand2)
-            return Fail(input, "поле cbN1 или cbN2 «Направление зубьев»: ожидается «Прямое», "
-                               "«Правое» или «Левое»");
-        std::vector<gear::solid::GearBody> bodies;
-        try {
-            if (settings.pair)
-                bodies = gear::solid::PairBodies(result.calc.store, *hand1, *hand2,
-                                                 result.modification, settings.tolerance);
-            else
-                bodies.push_back(gear::solid::BodyOf(
-                    result.calc.store, settings.member,
-                    settings.member == gear::form::Member::Pinion ? *hand1 : *hand2,
-                    result.modification, settings.tolerance));
-        } catch (const std::exception& error) {
-            return Fail(input, "контур зубьев не построен: " + gear::UserMessage(error));
-        }
-        if (const auto wrong = gear::solid::WriteStep(settings.step, bodies))
-            return Fail(settings.step, wrong->Line(), ExitNotWritten);
+    const auto table = gear::output::Table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::string& path = settings.files[i];
+        if (path.empty()) continue;
+        const auto request =
+            std::get<gear::output::Request>(gear::output::CheckRequest(table[i], settings.request));
+        const auto failure = gear::output::Write(table[i], result, request, path);
+        if (!failure) continue;
+        if (!failure->made) return Fail(input, failure->refusal.Line());
+        // Standard output fails as the report's would.
+        if (path == "-" && failure->refusal.failure) throw NotWritten{*failure->refusal.failure};
+        return Fail(path, failure->refusal.Line(), ExitNotWritten);
     }
-    if (!settings.sheet.empty()) {
-        gear::sheet::SheetChoices choices;
-        choices.member = settings.member;
-        choices.control = settings.control;
-        choices.accuracy = settings.accuracy;
-        choices.upper = settings.upper;
-        choices.lower = settings.lower;
-        // As the list spells it, whatever the file's case and blanks.
-        choices.hand = result.hands[settings.member == gear::form::Member::Pinion ? 0 : 1];
-        choices.tip = result.modification;
-        choices.separator = settings.run.separator;
-        gear::sheet::Sheet sheet;
-        try {
-            sheet = gear::sheet::ComposeSheet(result.calc.store, choices);
-        } catch (const std::exception& error) {
-            return Fail(input, "контур зубьев не построен: " + gear::UserMessage(error));
-        }
-        std::optional<gear::file::WriteRefusal> wrong;
-        if (EndsWith(settings.sheet, ".pdf")) {
-#ifdef KORVEL_CLI_SHEET_PDF
-            // The PDF's letters need Qt's fonts, hence an application; the
-            // offscreen platform needs no display.
-            if (!QGuiApplication::instance()) {
-                if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                    qputenv("QT_QPA_PLATFORM", "offscreen");
-                static int argc = 1;
-                static char name[] = "korvel-cli";
-                static char* argv[] = {name, nullptr};
-                static QGuiApplication application(argc, argv);
-            }
-            wrong = gear::sheet::WriteSheetPdf(settings.sheet, sheet);
-#else
-            wrong = gear::file::WriteRefusal{"эта сборка пишет чертеж только в DXF", std::nullopt};
-#endif
-        } else {
-            wrong = gear::sheet::WriteSheetDxf(settings.sheet, sheet);
-        }
-        if (wrong) return Fail(settings.sheet, wrong->Line(), ExitNotWritten);
-    }
-    if (settings.dxf.empty() && settings.svg.empty()) return ExitOk;
-
-    const bool pinion = settings.member == gear::form::Member::Pinion;
-    gear::cad::GearOutline outline;
-    outline.layer = pinion ? gear::cad::PinionLayer : gear::cad::WheelLayer;
-    try {
-        outline.points = gear::form::CutToothForm(result.calc.store, settings.member,
-                                                  result.modification, settings.tolerance)
-                             .outline;
-    } catch (const std::exception& error) {
-        return Fail(input, "контур зубьев не построен: " + gear::UserMessage(error));
-    }
-    const std::vector<gear::cad::GearOutline> outlines{std::move(outline)};
-    if (!settings.dxf.empty())
-        if (const int code = WriteOutline(settings.dxf, gear::cad::DxfText(outlines))) return code;
-    if (!settings.svg.empty())
-        if (const int code = WriteOutline(settings.svg, gear::cad::SvgText(outlines))) return code;
     return ExitOk;
 }
 
@@ -606,7 +513,8 @@ int Run(int argc, char** argv) {
         return UsageError("«-» (строки JSON со стандартного ввода) не сочетается с другими "
                           "файлами: запустите их по отдельности");
     if (auto wrong = ExportConflict(settings)) return UsageError(*wrong);
-    if (Exporting(settings)) return ExportOutline(settings);
+    if (auto wrong = RequestRefused(settings)) return UsageError(*wrong);
+    if (Exporting(settings)) return ExportOutputs(settings);
     return Calculate(settings);
 }
 

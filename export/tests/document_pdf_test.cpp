@@ -84,9 +84,8 @@ protected:
 
 TEST_F(DocumentTest, PdfHoldsHeaderAndReportInOrderWithPageNumbers) {
     const fs::path pdf = dir / "start_pair.pdf";
-    QString error;
-    ASSERT_TRUE(gear::document::WritePdf(document, QString::fromStdString(pdf.string()), &error))
-        << error.toStdString();
+    const auto wrong = gear::document::WritePdf(document, QString::fromStdString(pdf.string()));
+    ASSERT_FALSE(wrong) << wrong->Line();
     const std::string text = PdfText(pdf);
     ExpectLinesInOrder(document.lines, text);
     EXPECT_NE(text.find("Зубчатая передача: Z1 = 18, Z2 = 60, m = 7.0 мм"), std::string::npos);
@@ -98,8 +97,7 @@ TEST_F(DocumentTest, PdfHoldsHeaderAndReportInOrderWithPageNumbers) {
 // of the line above it, and the last page is no stub.
 TEST_F(DocumentTest, PagesKeepPairsTogetherAndAreEven) {
     const fs::path pdf = dir / "pages.pdf";
-    QString error;
-    ASSERT_TRUE(gear::document::WritePdf(document, QString::fromStdString(pdf.string()), &error));
+    ASSERT_FALSE(gear::document::WritePdf(document, QString::fromStdString(pdf.string())));
     std::vector<std::string> pages;
     std::istringstream in(PdfText(pdf));
     for (std::string page; std::getline(in, page, '\f');) {
@@ -150,10 +148,10 @@ TEST_F(DocumentTest, PrinterGetsTheSamePages) {
 // The parent of the target is a file: no write can succeed, even as root.
 TEST_F(DocumentTest, FailedWriteLeavesNothingAndSaysWhy) {
     std::ofstream(dir / "plain") << "x";
-    QString error;
-    EXPECT_FALSE(gear::document::WritePdf(
-        document, QString::fromStdString((dir / "plain" / "out.pdf").string()), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const auto wrong = gear::document::WritePdf(
+        document, QString::fromStdString((dir / "plain" / "out.pdf").string()));
+    ASSERT_TRUE(wrong);
+    EXPECT_FALSE(wrong->Reason().empty());
     EXPECT_EQ(FileText(dir / "plain"), "x");
 }
 

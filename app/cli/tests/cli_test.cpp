@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -170,6 +171,10 @@ struct Usage {
 class CliUsageTest : public ::testing::TestWithParam<Usage> {};
 
 TEST_P(CliUsageTest, ExitCodeAndMessage) {
+#ifndef KORVEL_CLI_SHEET_PDF
+    if (std::string_view(GetParam().arguments).find("--pdf") != std::string_view::npos)
+        GTEST_SKIP() << "this korvel-cli writes no PDF";
+#endif
     const Outcome run = RunCli(GetParam().arguments);
     EXPECT_EQ(run.exit, GetParam().exit) << run.err;
     EXPECT_EQ(run.err.rfind(GetParam().errorStart, 0), 0u) << run.err;
@@ -189,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"stdin_among_files", "- x", 2, "korvel-cli: «-» (строки JSON со стандартного ввода)"},
         Usage{"no_report_without_json", "--no-report x", 2,
               "korvel-cli: --no-report: действует только с --json"},
+        Usage{"pdf_with_json", "--json --pdf a.pdf x", 2,
+              "korvel-cli: --json не сочетается с --dxf, --svg, --step и --sheet"},
+        Usage{"pdf_of_the_pair", "--pdf a.pdf --gear pair x", 2,
+              "korvel-cli: --gear pair: пару в зацеплении записывает только --step"},
+        Usage{"pdf_of_two_files", "--pdf a.pdf x y", 2,
+              "korvel-cli: --dxf, --svg, --step и --sheet записывают по одному файлу расчета"},
         Usage{"help", "--help", 0, ""}, Usage{"version", "--version", 0, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -200,6 +211,9 @@ TEST(Cli, HelpNamesEveryOptionAndVersionTheRelease) {
           "--no-report", "==> ФАЙЛ <==", "--sections=1,2,8", "  --  ",
           "3 — результат не удалось записать (файл контура, тела или чертежа или"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+#ifdef KORVEL_CLI_SHEET_PDF
+    EXPECT_NE(help.find("--pdf ФАЙЛ"), std::string::npos);
+#endif
     EXPECT_EQ(RunCli("--version").out.rfind("korvel-cli 2.", 0), 0u);
 }
 

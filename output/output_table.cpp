@@ -1,0 +1,256 @@
+#include "output_table.h"
+
+#include "cad_export.h"
+#include "faults.h"
+#include "header_block.h"
+#include "result_json.h"
+#include "solid_step.h"
+
+#ifdef KORVEL_OUTPUT_PDF
+#include "report_document.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#endif
+
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <exception>
+#include <vector>
+
+namespace gear::output {
+
+namespace {
+
+// A number as a script or a dialog types it: either decimal mark.
+std::optional<double> NumberOf(std::string_view text) {
+    std::string number(text);
+    for (char& c : number)
+        if (c == ',') c = '.';
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || error != std::errc{} || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Failure> NotMade(std::string reason) {
+    return Failure{false, file::WriteRefusal{std::move(reason), std::nullopt}};
+}
+
+std::optional<Failure> NotMade(const std::exception& error) {
+    return NotMade("контур зубьев не построен: " + UserMessage(error));
+}
+
+std::optional<Failure> Refused(std::optional<file::WriteRefusal> wrong) {
+    if (!wrong) return std::nullopt;
+    return Failure{true, std::move(*wrong)};
+}
+
+// The bytes to their file through the checked writer, or to standard output.
+std::optional<Failure> WriteBytes(const std::string& path, std::string_view bytes) {
+    if (path == "-") {
+        if (const int error = file::WriteAll(STDOUT_FILENO, bytes))
+            return Failure{true, file::WriteRefusal{{}, file::IoFailure{error}}};
+        return std::nullopt;
+    }
+    if (const auto failure = file::WriteChecked(path, bytes))
+        return Failure{true, file::WriteRefusal{{}, *failure}};
+    return std::nullopt;
+}
+
+#ifdef KORVEL_OUTPUT_PDF
+// A PDF's letters need Qt's fonts, hence an application; a program without a
+// window of its own gets one on the offscreen platform, which needs no display.
+void EnsureGuiApplication() {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "korvel";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+#endif
+
+bool EndsWith(const std::string& name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = name[name.size() - suffix.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != suffix[i]) return false;
+    }
+    return true;
+}
+
+std::optional<Failure> WriteReport(const CalculatedPair& pair, const Request&,
+                                   const std::string& path) {
+    std::string text;
+    for (const std::string& line : pair.calc.report)
+        text.append(line).append("\n");
+    return WriteBytes(path, text);
+}
+
+std::optional<Failure> WriteJson(const CalculatedPair& pair, const Request& request,
+                                 const std::string& path) {
+    const file::FileCalculation result{pair, pair.Message(), pair.Field()};
+    std::string text;
+    file::AppendResultJson(text,
+                           file::ResultHeader{request.source, 0, &pair.typed, request.jsonReport},
+                           result, pair.typed);
+    text += '\n';
+    return WriteBytes(path, text);
+}
+
+std::optional<Failure> WriteOutline(const CalculatedPair& pair, const Request& request,
+                                    const std::string& path, bool dxf) {
+    cad::GearOutline outline;
+    outline.layer = request.gear == Gear::Wheel ? cad::WheelLayer : cad::PinionLayer;
+    try {
+        outline.points = form::CutToothForm(pair.calc.store, request.Member(), pair.Modification(),
+                                            request.chordTolerance)
+                             .outline;
+    } catch (const std::exception& error) {
+        return NotMade(error);
+    }
+    const std::vector<cad::GearOutline> outlines{std::move(outline)};
+    return WriteBytes(path, dxf ? cad::DxfText(outlines) : cad::SvgText(outlines));
+}
+
+std::optional<Failure> WriteDxf(const CalculatedPair& pair, const Request& request,
+                                const std::string& path) {
+    return WriteOutline(pair, request, path, true);
+}
+
+std::optional<Failure> WriteSvg(const CalculatedPair& pair, const Request& request,
+                                const std::string& path) {
+    return WriteOutline(pair, request, path, false);
+}
+
+std::optional<Failure> WriteStep(const CalculatedPair& pair, const Request& request,
+                                 const std::string& path) {
+    const auto pinion = solid::HandOf(pair.hands[0]);
+    const auto wheel = solid::HandOf(pair.hands[1]);
+    if (!pinion || !wheel)
+        return NotMade("поле cbN1 или cbN2 «Направление зубьев»: ожидается «Прямое», «Правое» или "
+                       "«Левое»");
+    std::vector<solid::GearBody> bodies;
+    try {
+        if (request.gear == Gear::Pair)
+            bodies = solid::PairBodies(pair.calc.store, *pinion, *wheel, pair.Modification(),
+                                       request.chordTolerance);
+        else
+            bodies.push_back(solid::BodyOf(pair.calc.store, request.Member(),
+                                           request.gear == Gear::Wheel ? *wheel : *pinion,
+                                           pair.Modification(), request.chordTolerance));
+    } catch (const std::exception& error) {
+        return NotMade(error);
+    }
+    return Refused(solid::WriteStep(path, bodies));
+}
+
+std::optional<Failure> WriteSheet(const CalculatedPair& pair, const Request& request,
+                                  const std::string& path) {
+    sheet::SheetChoices choices;
+    choices.member = request.Member();
+    choices.control = request.control;
+    choices.accuracy = request.accuracy;
+    choices.upper = request.upper;
+    choices.lower = request.lower;
+    choices.hand = pair.Hand(choices.member);
+    choices.tip = pair.Modification();
+    choices.separator = pair.Separator();
+    sheet::Sheet drawn;
+    try {
+        drawn = sheet::ComposeSheet(pair.calc.store, choices);
+    } catch (const std::exception& error) {
+        return NotMade(error);
+    }
+    if (!EndsWith(path, ".pdf")) return Refused(sheet::WriteSheetDxf(path, drawn));
+#ifdef KORVEL_OUTPUT_PDF
+    EnsureGuiApplication();
+    return Refused(sheet::WriteSheetPdf(path, drawn));
+#else
+    return Refused(file::WriteRefusal{"эта сборка пишет чертеж только в DXF", std::nullopt});
+#endif
+}
+
+#ifdef KORVEL_OUTPUT_PDF
+std::optional<Failure> WritePdf(const CalculatedPair& pair, const Request&,
+                                const std::string& path) {
+    EnsureGuiApplication();
+    const document::Document shown =
+        document::ResultsDocument(EntryTextsOf(pair.typed), pair.calc.report);
+    return Refused(document::WritePdf(shown, QFile::decodeName(QByteArray::fromStdString(path))));
+}
+#endif
+
+// korvel-cli writes the report and the JSON of its files itself, to standard
+// output, hence no help for those two rows.
+// option, name, help, gear, pair, standard output, tolerance, sheet table, writer
+constexpr Row Rows[] = {
+    {"--report", "Отчет", "", false, false, true, false, false, WriteReport},
+    {"--json", "JSON", "", false, false, true, false, false, WriteJson},
+#ifdef KORVEL_OUTPUT_PDF
+    {"--pdf", "PDF", "записать вместо отчета исходные данные и отчет в файл PDF, как окно",
+     false, false, false, false, false, WritePdf},
+#endif
+    {"--dxf", "DXF",
+     "записать вместо отчета замкнутый контур всех зубьев колеса --gear в файл DXF "
+     "(«-» — в стандартный вывод)",
+     true, false, true, true, false, WriteDxf},
+    {"--svg", "SVG", "то же в файл SVG", true, false, true, true, false, WriteSvg},
+    {"--step", "STEP",
+     "записать вместо отчета тело колеса --gear (или обоих, --gear pair) в файл STEP", true, true,
+     false, true, false, WriteStep},
+    {"--sheet", "Чертеж",
+     "записать вместо отчета чертеж колеса --gear с таблицей параметров (DXF или PDF)", true,
+     false, false, false, true, WriteSheet},
+};
+
+} // namespace
+
+std::span<const Row> Table() { return Rows; }
+
+const Row* RowOf(std::string_view option) {
+    for (const Row& row : Rows)
+        if (row.option == option) return &row;
+    return nullptr;
+}
+
+std::variant<Request, RequestRefusal> CheckRequest(const Row& row, const RequestEntries& typed) {
+    Request request;
+    request.gear = typed.gear;
+    if (typed.gear == Gear::Pair && !row.pair)
+        return RequestRefusal{RequestField::Gear, "пару в зацеплении записывает только STEP"};
+    if (typed.tolerance) {
+        const auto tolerance = NumberOf(*typed.tolerance);
+        if (!tolerance || !(*tolerance >= FinestTolerance && *tolerance <= CoarsestTolerance))
+            return RequestRefusal{RequestField::Tolerance,
+                                  "допуск на хорду «" + *typed.tolerance +
+                                      "» должен быть числом от 0.0001 до 1 мм"};
+        request.chordTolerance = *tolerance;
+    }
+    const auto upper = NumberOf(typed.upper), lower = NumberOf(typed.lower);
+    const std::string deviations = "отклонения «" + typed.upper + "," + typed.lower + "»: ";
+    if ((!typed.upper.empty() && !upper) || (!typed.lower.empty() && !lower))
+        return RequestRefusal{RequestField::Deviations,
+                              deviations + "ожидаются два числа через запятую, верхнее и нижнее, "
+                                           "например -0.060,-0.150"};
+    if (upper && lower && *upper < *lower)
+        return RequestRefusal{RequestField::Deviations, deviations + "верхнее меньше нижнего"};
+    request.control = typed.control;
+    request.accuracy = typed.accuracy;
+    request.upper = typed.upper;
+    request.lower = typed.lower;
+    request.source = typed.source;
+    request.jsonReport = typed.jsonReport;
+    return request;
+}
+
+std::optional<Failure> Write(const Row& row, const CalculatedPair& pair, const Request& request,
+                             const std::string& path) {
+    return row.write(pair, request, path);
+}
+
+} // namespace gear::output

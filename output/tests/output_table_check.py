@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Every row of the table of outputs, written through the one entry point by
+output_table_writer, read back by the client its users read it with: the
+report against the golden report, the JSON with a JSON parser, the PDFs with
+pdftotext, the DXFs with ezdxf, the SVG with an XML parser, the STEP with
+FreeCAD. A row without a reader here fails, so a new output comes with its
+reader.
+
+Usage: output_table_check.py WRITER CASES OUT FREECADCMD
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import ezdxf
+
+WRITER, CASES, OUT, FREECADCMD = sys.argv[1:5]
+# The calculation files: a helical pair, and a tip modification that only the
+# calculation's input record carries to the outline.
+CASE_NAMES = ["start_pair", "tip_modification"]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("НЕ ВЫПОЛНЕНО: " + what)
+
+
+def squeezed(line):
+    return " ".join(line.split())
+
+
+def golden_report(case):
+    with open(os.path.join(CASES, case + ".point.txt"), encoding="utf-8") as f:
+        return f.read()
+
+
+def in_order(wanted_lines, text, what):
+    flat = squeezed(text)
+    at = 0
+    for line in wanted_lines:
+        wanted = squeezed(line)
+        if not wanted:
+            continue
+        found = flat.find(wanted, at)
+        check(found >= 0, f"{what}: нет строки «{wanted}»")
+        if found < 0:
+            return
+        at = found + len(wanted)
+
+
+def pdf_text(path):
+    done = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True)
+    check(done.returncode == 0, f"{path}: pdftotext не прочитал файл")
+    return done.stdout
+
+
+def read_report(case, path):
+    with open(path, encoding="utf-8") as f:
+        check(f.read() == golden_report(case), f"{path}: отчет не совпадает с эталоном")
+
+
+def read_json(case, path):
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    check(len(lines) == 1, f"{path}: не одна строка JSON")
+    result = json.loads(lines[0])
+    check(result["format"] == "korvel-result" and result["ok"], f"{path}: не результат")
+    check("\n".join(result["report"]) + "\n" == golden_report(case), f"{path}: отчет в JSON")
+    check(result["quantities"]["Z2"]["value"] > 0, f"{path}: нет величин")
+
+
+def read_pdf(case, path):
+    text = pdf_text(path)
+    check(text.startswith("Зубчатая передача:"), f"{path}: нет заголовка")
+    in_order(golden_report(case).splitlines(), text, path)
+
+
+def closed_outline(path, layer):
+    document = ezdxf.readfile(path)
+    outlines = [e for e in document.modelspace().query("LWPOLYLINE") if e.closed]
+    check(len(outlines) >= 1, f"{path}: нет замкнутого контура")
+    if layer:
+        check(all(e.dxf.layer == layer for e in outlines), f"{path}: контур не на слое {layer}")
+    return document
+
+
+def read_dxf(case, path):
+    closed_outline(path, "WHEEL")
+
+
+def read_svg(case, path):
+    root = ElementTree.parse(path).getroot()
+    check(root.tag.endswith("svg"), f"{path}: не SVG")
+    paths = [e for e in root.iter() if e.tag.endswith("path")]
+    check(len(paths) == 1, f"{path}: не один контур")
+    check(paths and paths[0].get("d", "").rstrip().upper().endswith("Z"), f"{path}: контур не замкнут")
+    width = float(re.sub(r"[a-z]+$", "", root.get("width", "0")))
+    check(width > 100, f"{path}: ширина {width} мм")
+
+
+def read_step(case, path):
+    script = os.path.join(OUT, "read_step.py")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(
+            "import os, Part\n"
+            "shape = Part.read(os.environ['KORVEL_STEP'])\n"
+            "print('SOLIDS', len(shape.Solids), shape.isValid(), shape.Volume)\n"
+        )
+    done = subprocess.run(
+        [FREECADCMD, script], capture_output=True, text=True,
+        env=dict(os.environ, KORVEL_STEP=path, HOME=OUT), timeout=300)
+    found = re.search(r"SOLIDS (\d+) (\w+) ([0-9.e+]+)", done.stdout)
+    check(found is not None, f"{path}: FreeCAD не прочитал файл: {done.stdout[-300:]}")
+    if found:
+        check(found.group(1) == "1" and found.group(2) == "True", f"{path}: не одно тело")
+        check(float(found.group(3)) > 0, f"{path}: нулевой объем")
+
+
+def read_sheet(case, path):
+    if path.endswith(".pdf"):
+        text = pdf_text(path)
+        check("7-C ГОСТ 1643-81" in text, f"{path}: нет степени точности")
+        return
+    document = closed_outline(path, None)
+    texts = [e.dxf.text for e in document.modelspace().query("TEXT")]
+    texts += [e.text for e in document.modelspace().query("MTEXT")]
+    joined = " ".join(texts)
+    check("7-C" in joined, f"{path}: нет степени точности")
+    check("-0.060" in joined and "-0.150" in joined, f"{path}: нет отклонений")
+
+
+READERS = {
+    "--report": read_report,
+    "--json": read_json,
+    "--pdf": read_pdf,
+    "--dxf": read_dxf,
+    "--svg": read_svg,
+    "--step": read_step,
+    "--sheet": read_sheet,
+}
+
+for case in CASE_NAMES:
+    folder = os.path.join(OUT, case)
+    os.makedirs(folder, exist_ok=True)
+    done = subprocess.run([WRITER, os.path.join(CASES, case + ".korvel"), folder],
+                          capture_output=True, text=True)
+    check(done.returncode == 0, f"{case}: не записано: {done.stderr}")
+    written = [line.split(" ", 1) for line in done.stdout.splitlines()]
+    options = {option for option, _ in written}
+    for option in options - READERS.keys():
+        check(False, f"{case}: строку {option} таблицы нечем прочитать")
+    for option in READERS.keys() - options:
+        check(False, f"{case}: строка {option} не записана")
+    for option, path in written:
+        if option in READERS:
+            READERS[option](case, path)
+            print(f"{case} {option} {os.path.basename(path)}: прочитано")
+
+if failures:
+    print(f"не выполнено: {len(failures)}")
+    sys.exit(1)
