@@ -1,6 +1,9 @@
 // The header block: banner and echo of the entry texts, line for line.
 #include "word_export.h"
 
+#include "entry_input.h"
+#include "header_block.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +104,25 @@ TEST(HeaderBlock, ShiftCoefficientsGivenEchoesBothShifts) {
                                 "                                колеса    = -0.2"});
     ASSERT_EQ(expected.size(), 39u);
     EXPECT_EQ(HeaderBlock(entries), expected);
+}
+
+// The boxes as the entries read them, whatever their case and blanks: the
+// header writes each choice as its list spells it; a text outside its list,
+// which the calculation refuses, stays as typed.
+TEST(HeaderBlock, BoxesEchoedAsTheirListsSpellThem) {
+    entries::TypedEntries typed;
+    *typed.Text("eM") = "7,0";
+    *typed.Text("cbN1") = " правое";
+    *typed.Text("cbN2") = "ЛЕВОЕ ";
+    *typed.Text("cbM") = "прямая ";
+    EntryTexts texts = EntryTextsOf(typed);
+    EXPECT_EQ(texts.eM, "7,0");
+    EXPECT_EQ(texts.cbN1, "Правое");
+    EXPECT_EQ(texts.cbN2, "Левое");
+    EXPECT_EQ(texts.cbM, "Прямая");
+    *typed.Text("cbN1") = "Кривое";
+    texts = EntryTextsOf(typed);
+    EXPECT_EQ(texts.cbN1, "Кривое");
 }
 
 TEST(HeaderBlock, CentreDistanceGivenEchoesItInPlaceOfTheShifts) {
