@@ -87,6 +87,7 @@ private slots:
     void newCalculation();
     void recentFilesOpen();
     void pdfOfTheResultsPage();
+    void pdfEchoesTheEntriesOfItsReport();
 
 private:
     FileActions* Files() const { return FileActions::Of(form.get()); }
@@ -492,6 +493,24 @@ void FilesTest::pdfOfTheResultsPage() {
         QVERIFY2(found >= 0, qPrintable(wanted));
         at = found + wanted.size();
     }
+}
+
+// An entry typed after the report is no part of it: the PDF's header block
+// and title echo the entries the report was calculated from.
+void FilesTest::pdfEchoesTheEntriesOfItsReport() {
+    QVERIFY(Files()->Open(CasePath(QStringLiteral("start_pair"))));
+    WalkOn();
+    QCOMPARE(Page(), int(TfMainForm::List4));
+    Type("eZ1", QStringLiteral("19"));
+    const QString pdf = folder.filePath(QStringLiteral("typed_after.pdf"));
+    QVERIFY(Files()->WritePdf(pdf));
+    const QString text = folder.filePath(QStringLiteral("typed_after.txt"));
+    QCOMPARE(std::system(qPrintable(QStringLiteral("pdftotext -layout '%1' '%2'").arg(pdf, text))),
+             0);
+    const QString printed = QString::fromUtf8(Bytes(text)).simplified();
+    QVERIFY2(printed.contains(QStringLiteral("Z1 = 18,")), qPrintable(printed.left(200)));
+    QVERIFY(printed.contains(QStringLiteral("Число зубьев шестерни = 18")));
+    QVERIFY(!printed.contains(QStringLiteral("= 19")));
 }
 
 } // namespace korvel::testing

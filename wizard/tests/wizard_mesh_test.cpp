@@ -461,20 +461,25 @@ void MeshTest::outlineExport_data() {
     QTest::addColumn<int>("gear");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("inside");
+    // The tolerance typed with the other decimal mark than the window's.
+    QTest::addColumn<bool>("otherMark");
     QTest::newRow("pinion to DXF") << QByteArray("bbDxf") << 0 << QStringLiteral("шестерня.dxf")
-                                   << QByteArray(gear::cad::PinionLayer);
+                                   << QByteArray(gear::cad::PinionLayer) << false;
     QTest::newRow("wheel to DXF") << QByteArray("bbDxf") << 1 << QStringLiteral("wheel.dxf")
-                                  << QByteArray(gear::cad::WheelLayer);
+                                  << QByteArray(gear::cad::WheelLayer) << false;
     QTest::newRow("pinion to SVG")
-        << QByteArray("bbSvg") << 0 << QStringLiteral("pinion.svg") << QByteArray("<path");
+        << QByteArray("bbSvg") << 0 << QStringLiteral("pinion.svg") << QByteArray("<path") << false;
     QTest::newRow("wheel to SVG") << QByteArray("bbSvg") << 1 << QStringLiteral("колесо.svg")
-                                  << QByteArray("<path");
+                                  << QByteArray("<path") << false;
     QTest::newRow("pinion to STEP") << QByteArray("bbStep") << 0 << QStringLiteral("шестерня.step")
-                                    << QByteArray("PRODUCT('Шестерня'");
+                                    << QByteArray("PRODUCT('Шестерня'") << false;
     QTest::newRow("wheel to STEP") << QByteArray("bbStep") << 1 << QStringLiteral("wheel.step")
-                                   << QByteArray("PRODUCT('Колесо'");
+                                   << QByteArray("PRODUCT('Колесо'") << false;
+    QTest::newRow("wheel to DXF, the tolerance with the other mark")
+        << QByteArray("bbDxf") << 1 << QStringLiteral("wheel_other_mark.dxf")
+        << QByteArray(gear::cad::WheelLayer) << true;
     QTest::newRow("pair to STEP") << QByteArray("bbStep") << 2 << QStringLiteral("передача.step")
-                                  << QByteArray("PRODUCT('Колесо'");
+                                  << QByteArray("PRODUCT('Колесо'") << false;
 }
 
 void MeshTest::outlineExport() {
@@ -482,6 +487,7 @@ void MeshTest::outlineExport() {
     QFETCH(int, gear);
     QFETCH(QString, file);
     QFETCH(QByteArray, inside);
+    QFETCH(bool, otherMark);
     OpenMesh();
     QTemporaryDir folder;
     const QString path = folder.filePath(file);
@@ -493,7 +499,12 @@ void MeshTest::outlineExport() {
         for (int i = 0; i < gear; ++i)
             QTest::keyClick(gearBox, Qt::Key_Down);
         chord->selectAll();
-        QTest::keyClicks(chord, RegionalText("0.005"));
+        QString tolerance = RegionalText("0.005");
+        if (otherMark)
+            tolerance = tolerance.contains(QLatin1Char('.'))
+                            ? QString(tolerance).replace(QLatin1Char('.'), QLatin1Char(','))
+                            : QString(tolerance).replace(QLatin1Char(','), QLatin1Char('.'));
+        QTest::keyClicks(chord, tolerance);
         // The path may hold Cyrillic, which the test's keyboard cannot type.
         dialog->findChild<QLineEdit*>(QStringLiteral("eFile"))->setText(path);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")), Qt::LeftButton);

@@ -157,6 +157,9 @@ def refusals():
          "верхнее и нижнее, например -0.060,-0.150" + usage),
         ("deviations out of order", [pair, "--sheet", out, "--deviations=-0.15,-0.06"], 2,
          "korvel-cli: --deviations: отклонения «-0.15,-0.06»: верхнее меньше нижнего" + usage),
+        ("deviations a word", [pair, "--sheet", out, "--deviations=-0.06,abc"], 2,
+         "korvel-cli: --deviations: отклонения «-0.06,abc»: ожидаются два числа через запятую, "
+         "верхнее и нижнее, например -0.060,-0.150" + usage),
         ("control unknown", [pair, "--sheet", out, "--control", "X"], 2,
          "korvel-cli: --control: размер «X»: ожидается W, M или S" + usage),
         ("folder missing for the solid", [pair, "--step", "/nonexistent-folder/x.step"], 3,
@@ -164,6 +167,8 @@ def refusals():
         ("folder missing for the sheet", [pair, "--sheet", "/nonexistent-folder/x.dxf"], 3,
          "korvel-cli: /nonexistent-folder/x.dxf: не удалось записать: файл не найден\n"),
         ("folder missing for the sheet as PDF", [pair, "--sheet", "/nonexistent-folder/x.pdf"], 3,
+         "korvel-cli: /nonexistent-folder/x.pdf: не удалось записать: файл не найден\n"),
+        ("folder missing for the report as PDF", [pair, "--pdf", "/nonexistent-folder/x.pdf"], 3,
          "korvel-cli: /nonexistent-folder/x.pdf: не удалось записать: файл не найден\n"),
         ("missing calculation file", ["/nonexistent/pair.korvel", "--dxf", out], 1,
          "korvel-cli: /nonexistent/pair.korvel: не удалось прочитать: файл не найден\n"),
