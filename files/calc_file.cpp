@@ -6,6 +6,7 @@
 #include "json_writer.h"
 #include "number_text.h"
 #include "user_text.h"
+#include "width_notice.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -372,6 +373,8 @@ FileCalculation CalculateChecked(const CalcFile& file, bool withReport) {
     if (!result.calc.Ok()) {
         result.message = result.calc.fault->message;
         result.field = result.calc.fault->field;
+    } else {
+        result.notices = RaisedWidthNotices(record.input, result.calc.store, file.separator);
     }
     return result;
 }

@@ -112,6 +112,9 @@ struct FileCalculation {
     std::string field;
     // The tip modification the file chose.
     form::TipModification modification = form::TipModification::None;
+    // What the calculation changed of the entries unasked (RaisedWidthNotices):
+    // the command line says it on standard error and in its JSON.
+    std::vector<std::string> notices;
     bool Ok() const { return message.empty(); }
 };
 
