@@ -26,6 +26,9 @@ public:
     void SetCalculation(const gear::TGearResults& store, gear::form::TipModification tip);
     // The hands of the helices as the direction boxes give them, for the solids.
     void SetHands(gear::solid::Hand pinion, gear::solid::Hand wheel) { hands_ = {pinion, wheel}; }
+    // The face widths the view, its outlines and its solids use, as a line
+    // under the view.
+    void SetWidthsUsed(const QString& text);
     MeshView* View() const { return view_; }
     // The view as it shows now, one page of vector graphics: the reason it
     // could not be written, empty when written.
@@ -46,7 +49,8 @@ private:
     MeshView* view_;
     QPushButton* bbPlay_;
     QSlider* slRotation_;
-    QLabel* lbRotation_; // the slider's angle, in degrees
+    QLabel* lbRotation_;         // the slider's angle, in degrees
+    QLabel* lbWidths_ = nullptr; // lMeshWidths: the face widths used
     QTimer* timer_;
     QElapsedTimer clock_; // since the last frame
     bool writing_ = false;

@@ -11,6 +11,7 @@
 #include "number_text.h"
 #include "results_view.h"
 #include "widget_kit.h"
+#include "width_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,6 +158,12 @@ bool TfMainForm::LeaveSectionsPage() {
     for (const std::string& line : calculation->report)
         view.AppendLine(line);
     reportView->moveCursor(QTextCursor::Start);
+    const auto notices = gear::RaisedWidthNotices(record->input, calculation->store, separator);
+    QStringList noticeLines;
+    for (const std::string& notice : notices)
+        noticeLines << QString::fromStdString(notice);
+    noticeLabel->setText(noticeLines.join(QLatin1Char('\n')));
+    noticeLabel->setVisible(!notices.empty());
     // The tab is found by its class: the window keeps no member for it.
     if (auto* mesh = findChild<MeshPanel*>()) {
         mesh->SetCalculation(calculation->store, record->modification);
@@ -165,6 +172,8 @@ bool TfMainForm::LeaveSectionsPage() {
                 .value_or(gear::solid::Hand::Straight);
         };
         mesh->SetHands(hand(pinionDirection), hand(wheelDirection));
+        mesh->SetWidthsUsed(
+            QString::fromStdString(gear::WidthsUsed(record->input, calculation->store, separator)));
     }
     return false;
 }
