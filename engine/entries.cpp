@@ -106,7 +106,11 @@ std::optional<std::string> RangeViolation(const Entry& entry, double v, char sep
     return std::nullopt;
 }
 
-std::string Diameter(double value, char separator) { return FormatFixed(value, 7, 3, separator); }
+// A diameter as the sections page and the messages write it: never in the
+// exponent form, whose digits nobody compares with a typed entry.
+std::string Diameter(double value, char separator) {
+    return FormatMessageNumber(value, 7, 3, separator);
+}
 
 } // namespace
 
@@ -154,6 +158,99 @@ std::optional<std::string> PairCannotBeMade(const TGearResults& g, char separato
         }
     }
     return std::nullopt;
+}
+
+bool HasWorkingAngle(const TGearResults& g) {
+    // The guarded arc cosine gives NoValue for a centre distance below
+    // a cos(alpha_t), and the search gives 0 for an involute not above 0.
+    return g.AlphaTw > 0 && g.AlphaTw < std::acos(-1.0) / 2 && g.InvAlphaTw > 0;
+}
+
+namespace {
+
+// The pair has no working pressure angle: inv(alpha_tw) = 2 xSum tan(alpha) /
+// (z1 + z2) + inv(alpha_t) is not above 0 for the shifts, or the centre
+// distance is not above the sum of the base radii, a cos(alpha_t) = (db1 +
+// db2) / 2, at which the base circles touch.
+PairRefusal NoWorkingAngle(const TGearResults& g, char separator) {
+    std::string text = "Пару с такими данными собрать нельзя:\r";
+    using Ext = long double;
+    if (g.CentreDistanceGiven) {
+        const Ext baseRadii = Ext(g.A) * std::cos(Ext(g.AlphaT));
+        text += "межосевое расстояние aw = " + Diameter(g.Aw, separator) +
+                " мм не больше суммы радиусов основных окружностей (db1 + db2) / 2 = " +
+                Diameter(static_cast<double>(baseRadii), separator) +
+                " мм: угла зацепления при нем нет.\rУвеличьте межосевое расстояние.";
+        return {std::move(text), "eAw"};
+    }
+    // The sum at which inv(alpha_tw) = 0.
+    const Ext leastSum = -Ext(g.InvAlphaT) * (Ext(g.Z1) + g.Z2) / (2 * std::tan(Ext(g.Alpha)));
+    text +=
+        "сумма коэффициентов смещения x1 + x2 = " + FormatMessageNumber(g.XSum, 7, 3, separator) +
+        " не больше " + FormatMessageNumber(static_cast<double>(leastSum), 7, 3, separator) +
+        ": угла зацепления при ней нет.\rУвеличьте коэффициенты смещения.";
+    return {std::move(text), g.X1 <= g.X2 ? "eX1" : "eX2"};
+}
+
+// The entry most likely to mend a gear of the pair whose shift makes it
+// fail: the centre distance when the shift was split from it and is
+// negative, the shift when it was given, else the number of teeth.
+std::string_view MendingEntry(const TGearResults& g, bool pinion) {
+    const double x = pinion ? g.X1 : g.X2;
+    if (g.CentreDistanceGiven && x < 0) return "eAw";
+    if (!g.CentreDistanceGiven && x < 0) return pinion ? "eX1" : "eX2";
+    return pinion ? "eZ1" : "eZ2";
+}
+
+// The tip circle of a gear not outside its base circle: the tooth has no
+// involute flank, so there is nothing to mesh or to measure.
+std::optional<PairRefusal> TipInsideBaseCircle(const TGearResults& g, char separator) {
+    using Ext = long double;
+    for (const bool pinion : {true, false}) {
+        const double d = pinion ? g.D1 : g.D2, da = pinion ? g.Da1 : g.Da2;
+        const double db = static_cast<double>(d * std::cos(Ext(g.AlphaT)));
+        if (da > db) continue;
+        const char* index = pinion ? "1" : "2";
+        std::string_view mend = MendingEntry(g, pinion);
+        // A positive shift split from the centre distance: more of it mends.
+        if (!g.CentreDistanceGiven && mend.starts_with("eZ")) mend = pinion ? "eX1" : "eX2";
+        const char* hint = mend == "eAw" ? "Увеличьте межосевое расстояние."
+                           : mend.starts_with("eX") ? "Увеличьте коэффициент смещения."
+                                                    : "Увеличьте число зубьев.";
+        return PairRefusal{
+            std::string(pinion ? "Шестерню" : "Колесо") +
+                " с такими данными изготовить нельзя:\rдиаметр вершин da" + index + " = " +
+                Diameter(da, separator) + " мм не больше основного диаметра db" + index + " = " +
+                Diameter(db, separator) + " мм: у зуба нет эвольвентного профиля.\r" + hint,
+            mend};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PairRefusal> CheckPair(const TGearResults& g, char separator) {
+    // Given shifts make the root circles whatever the working angle: one at
+    // or below the centre is said first, as it always was. Shifts split
+    // from a centre distance without a working angle are stand-ins.
+    const bool angle = HasWorkingAngle(g);
+    if (!angle && (g.CentreDistanceGiven || (g.Df1 > 0 && g.Df2 > 0)))
+        return NoWorkingAngle(g, separator);
+    if (auto message = PairCannotBeMade(g, separator)) {
+        const bool pinion = !(g.Df1 > 0) || !(g.Da1 > g.Df1);
+        const double df = pinion ? g.Df1 : g.Df2;
+        std::string_view mend;
+        if (!(df > 0)) {
+            mend = MendingEntry(g, pinion);
+        } else {
+            // The tip below the root: the shifts, or the centre distance
+            // they were split from, are too large.
+            mend = g.CentreDistanceGiven ? "eAw" : (pinion ? "eX1" : "eX2");
+        }
+        return PairRefusal{std::move(*message), mend};
+    }
+    if (!angle) return NoWorkingAngle(g, separator);
+    return TipInsideBaseCircle(g, separator);
 }
 
 std::string MeasuringDiameterText(std::string_view typed, double d, double da, double lower,

@@ -99,6 +99,23 @@ std::optional<DirectionRefusal> DirectionViolation(std::string_view pinion, std:
 // above 0 or its tip diameter not above the root diameter, pinion first.
 std::optional<std::string> PairCannotBeMade(const TGearResults& g, char separator);
 
+// True when the pair has a working pressure angle: the shifts' involute
+// function of it above 0, or the centre distance above the sum of the base
+// radii. Without one the rest of the basic geometry is stand-in values.
+bool HasWorkingAngle(const TGearResults& g);
+
+// A pair that cannot be made or gives no meshing: its message and the entry
+// most likely to mend it (the centre distance when it is the cause, else a
+// shift, else a number of teeth). No working pressure angle first, but for
+// given shifts a root diameter not above 0 before it; then the tip diameter
+// not above the root diameter (the two of PairCannotBeMade), then a tip
+// circle not outside its base circle.
+struct PairRefusal {
+    std::string message;
+    std::string_view mend;
+};
+std::optional<PairRefusal> CheckPair(const TGearResults& g, char separator);
+
 // The measuring diameter that a Dy entry starts with after a calculation:
 // `typed` when it lies within [lower, da] as the page shows them (3
 // decimals), otherwise the reference diameter d, or the middle of the range

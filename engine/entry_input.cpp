@@ -130,17 +130,6 @@ std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber,
     return std::nullopt;
 }
 
-// The gear the pair check names, and what its message asks for: more teeth
-// when the root circle is gone, a smaller shift when the tip sinks below the
-// root.
-std::string_view MendingEntry(const TGearResults& store, bool centreDistanceGiven) {
-    const bool pinion = !(store.Df1 > 0) || !(store.Da1 > store.Df1);
-    const double df = pinion ? store.Df1 : store.Df2;
-    if (!(df > 0)) return pinion ? "eZ1" : "eZ2";
-    if (centreDistanceGiven) return "eAw";
-    return pinion ? "eX1" : "eX2";
-}
-
 std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
                                                std::span<const std::string_view> required) {
     InputRecord record;
@@ -164,9 +153,9 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
     if (!record.basic.Ok())
         return partly(Refused(record.basic.fault->field, record.basic.fault->message,
                               Refusal::Kind::Calculation));
-    if (auto message = PairCannotBeMade(record.basic.store, typed.separator)) {
-        Refusal refused = Refused({}, *message, Refusal::Kind::Pair);
-        refused.mend = MendingEntry(record.basic.store, typed.centreDistanceGiven);
+    if (auto pair = CheckPair(record.basic.store, typed.separator)) {
+        Refusal refused = Refused({}, std::move(pair->message), Refusal::Kind::Pair);
+        refused.mend = pair->mend;
         return partly(std::move(refused));
     }
     record.tipRoot = FormatTipRootDiameters(record.basic.store, typed.separator);

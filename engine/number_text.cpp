@@ -304,6 +304,22 @@ std::string FormatFixed(double value, int p, int d, char separator) {
     return text;
 }
 
+std::string FormatMessageNumber(double value, int p, int d, char separator) {
+    std::string text = FormatFixed(value, p, d, separator);
+    if (text.find('E') == std::string::npos) return text;
+    // Within the 18 digits every number is written from: rounded as
+    // FormatFixed rounds.
+    constexpr int Significant = 18;
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    if (exponent + d + 2 <= Significant) return GeneralFixed(value, Significant, d, separator);
+    // Beyond them the digits are the binary value's own.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, d);
+    text.assign(buf, res.ptr);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
 void AppendFixed(std::string& out, double value, int p, int d, char separator) {
     if (!AppendFixedFromInteger(out, value, p, d, separator))
         out += GeneralFixed(value, p, d, separator);

@@ -16,6 +16,12 @@ namespace gear {
 // switch to the exponent form (1.234568E7). Zero never carries a sign.
 std::string FormatFixed(double value, int p, int d, char separator);
 
+// The same, but a number with more than p integer digits is written with all
+// of them and d decimals instead of in the exponent form: the numbers of a
+// message, which a reader compares with what was typed (-117090800,000, not
+// -1,170908E8). Where FormatFixed writes no exponent the texts are the same.
+std::string FormatMessageNumber(double value, int p, int d, char separator);
+
 // The same text appended to `out`, for callers that compose a line.
 void AppendFixed(std::string& out, double value, int p, int d, char separator);
 

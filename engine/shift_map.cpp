@@ -1,5 +1,7 @@
 #include "shift_map.h"
 
+#include "entries.h"
+
 #include "basic_geometry.h"
 #include "false_position.h"
 #include "store_calculation.h"
@@ -256,7 +258,8 @@ std::optional<ShiftMap> ComputeMap(const TGearInput& pair, const Window& window,
 
     if (pair.Aw != 0) {
         const StoreCalculation basic = CalculateBasicGeometry(pair);
-        if (basic.Ok()) map.xSum = basic.store.XSum;
+        // A centre distance without a working angle allows no sum at all.
+        if (basic.Ok() && entries::HasWorkingAngle(basic.store)) map.xSum = basic.store.XSum;
     }
     double awLow = std::numeric_limits<double>::infinity();
     double awHigh = -awLow;

@@ -1,6 +1,7 @@
 #include "shift_map_values.h"
 
 #include "basic_geometry.h"
+#include "entries.h"
 #include "faults.h"
 #include "store_calculation.h"
 #include "tooth_blocks.h"
@@ -52,9 +53,13 @@ TGearInput AtShifts(const TGearInput& pair, double x1, double x2) {
 namespace {
 
 // What a point of the map needs of the store: the basic geometry, the
-// transverse profile and the meshing checks. Throws the calculation's fault.
-void CalculatePoint(const TGearInput& pair, double x1, double x2, TGearResults& g) {
+// transverse profile and the meshing checks. Throws the calculation's fault,
+// or the refusal of a pair that cannot be made: the rest would be stand-in
+// values, no quantity to draw a line of.
+void CalculatePoint(const TGearInput& pair, double x1, double x2, TGearResults& g,
+                    char separator = '.') {
     CalcBasicGeometry(AtShifts(pair, x1, x2), g);
+    if (auto refused = entries::CheckPair(g, separator)) throw GearError(refused->message);
     const tooth::PairAngles a = tooth::AnglesOf(g);
     tooth::TransverseProfile(g, a);
     tooth::MeshingChecks(g, a);
@@ -81,17 +86,17 @@ PointValues EvaluateFully(const TGearInput& pair, double x1, double x2) {
     PointValues failed;
     failed.x1 = x1;
     failed.x2 = x2;
-    if (!basic.Ok()) return failed;
+    if (!basic.Ok() || entries::CheckPair(basic.store, '.')) return failed;
     const StoreCalculation calc =
         CalculateToothDimensions(basic, {basic.store.Da1, basic.store.Da2});
     if (!calc.Ok()) return failed;
     return FromStore(calc.store, x1, x2);
 }
 
-std::string FaultAt(const TGearInput& pair, double x1, double x2) {
+std::string FaultAt(const TGearInput& pair, double x1, double x2, char separator) {
     TGearResults g;
     try {
-        CalculatePoint(pair, x1, x2, g);
+        CalculatePoint(pair, x1, x2, g, separator);
     } catch (const GearError& e) {
         return e.what();
     }

@@ -32,9 +32,11 @@ PointValues EvaluatePoint(const TGearInput& pair, double x1, double x2);
 // reference for the short path.
 PointValues EvaluateFully(const TGearInput& pair, double x1, double x2);
 
-// Why the calculation cannot be made at (x1, x2), in the engine's words;
-// empty where it can.
-std::string FaultAt(const TGearInput& pair, double x1, double x2);
+// Why the calculation cannot be made at (x1, x2), in the engine's words
+// with numbers written with `separator`; empty where it can. A pair the
+// entries would refuse (no working pressure angle, a tip inside its base
+// circle, a root or tip diameter that makes no gear) is one of them.
+std::string FaultAt(const TGearInput& pair, double x1, double x2, char separator = '.');
 
 enum class LineKind {
     Fails,         // the calculation cannot be made on one side

@@ -23,6 +23,7 @@ private:
     std::string& out_;
 };
 
+// A failure or a notice on one line: "korvel-cli: pair.korvel: ..."
 void FailureLine(std::string& err, const RunOptions& options, std::string_view source,
                  std::string_view message) {
     err.append(options.errorPrefix)
@@ -61,6 +62,8 @@ bool RunOne(std::string_view text, std::string_view source, const RunOptions& op
         BuildReport(sink, result.calc.store, SectionsOf(file), file.separator);
     }
     if (!result.Ok()) FailureLine(err, options, source, FaultLine(result));
+    for (const std::string& notice : result.notices)
+        FailureLine(err, options, source, notice);
     return result.Ok();
 }
 

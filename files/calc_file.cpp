@@ -6,6 +6,7 @@
 #include "json_writer.h"
 #include "number_text.h"
 #include "user_text.h"
+#include "width_notice.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -140,13 +140,23 @@ void WriteResult(Writer& out, const ResultHeader& header, const FileCalculation&
     const auto& checkTexts = CheckTexts();
     for (std::size_t i = 0; i < checks.size(); ++i)
         out.Put(checkTexts[i][g.*checks[i].member ? 1 : 0]);
-    if (!header.report) {
-        out.Put("}}");
-        return;
+    if (header.report) {
+        out.Put("},\"report\":[");
+        writeReport();
+        out.Put(']');
+    } else {
+        out.Put('}');
     }
-    out.Put("},\"report\":[");
-    writeReport();
-    out.Put("]}");
+    // Only where there is something to say: every other line stays as it was.
+    if (!result.notices.empty()) {
+        out.Put(",\"notices\":[");
+        for (std::size_t i = 0; i < result.notices.size(); ++i) {
+            if (i > 0) out.Put(',');
+            WriteJsonText(out, result.notices[i]);
+        }
+        out.Put(']');
+    }
+    out.Put('}');
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace gear::file {
 // {"format":"korvel-result", "version":1, "source":..., "line":5, "ok":true,
 //  "variant":"rb2", "separator":".", "entries":{"eZ1":"18",...},
 //  "quantities":{"Z1":{"value":18,"unit":""},...}, "checks":{"FaceWidthOk":true,...},
-//  "report":[...]} or, for a failure, "ok":false, "field":"eZ1", "message":"..."
+//  "report":[...], "notices":[...] where the calculation raised a face width}
+//  or, for a failure, "ok":false, "field":"eZ1", "message":"..."
 // before the entries (none when the input could not be read); no new line.
 inline constexpr std::string_view ResultFormatName = "korvel-result";
 inline constexpr int ResultFormatVersion = 1;

@@ -26,6 +26,8 @@ std::string ReasonOf(const IoFailure& failure) {
         return "записано не полностью";
     case Refusal::Failed:
         return "содержимое не удалось построить";
+    case Refusal::MissingFolder:
+        return "папка не найдена";
     case Refusal::None:
         break;
     }
@@ -157,6 +159,26 @@ BoundedRead ReadBoundedFrom(int descriptor, std::size_t limit) {
     return ReadUpTo(descriptor, limit);
 }
 
+namespace {
+
+// Whether the folder `path` names its file in is there: a file not found in
+// a folder that is not there is the folder's fault.
+bool FolderOfExists(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return true;
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+// A file to write that cannot be created for ENOENT: the folder is missing.
+IoFailure OpenFailure(int error) {
+    if (error == ENOENT) return IoFailure{0, Refusal::MissingFolder};
+    return IoFailure{error};
+}
+
+} // namespace
+
 BoundedRead ReadBounded(const std::string& path, std::size_t limit) {
     const int fd = OpenForReading(path.c_str());
     if (fd < 0) {
@@ -165,6 +187,8 @@ BoundedRead ReadBounded(const std::string& path, std::size_t limit) {
         if (error == ENOENT && !testCalls && ::lstat(path.c_str(), &link) == 0 &&
             S_ISLNK(link.st_mode))
             return {{}, IoFailure{0, Refusal::DanglingLink}};
+        if (error == ENOENT && !testCalls && !FolderOfExists(path))
+            return {{}, IoFailure{0, Refusal::MissingFolder}};
         return {{}, IoFailure{error}};
     }
     BoundedRead read = ReadBoundedFrom(fd, limit);
@@ -215,7 +239,7 @@ std::optional<IoFailure> WriteDirect(const QString& path,
                                      const std::function<bool(QIODevice&)>& fill) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return IoFailure{errno};
+    if (fd < 0) return OpenFailure(errno);
     CheckedDevice device([fd](std::string_view bytes) { return WriteAll(fd, bytes); });
     const bool filled = fill(device);
     int error = device.FirstError();
@@ -241,7 +265,7 @@ std::optional<IoFailure> WriteChecked(const QString& path,
     // what write() gives: a buffered one is flushed by commit(), which would
     // put the cut-off file in place of the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return IoFailure{errno != 0 ? errno : EACCES};
+        return OpenFailure(errno != 0 ? errno : EACCES);
     CheckedDevice device([&file](std::string_view bytes) {
         errno = 0;
         const auto size = static_cast<qint64>(bytes.size());

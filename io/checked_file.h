@@ -19,11 +19,13 @@ namespace gear::file {
 // Reasons the system has no code for.
 enum class Refusal {
     None,
-    Device,       // a device, not a file: /dev/zero would never end
-    TooLarge,     // more bytes than the reader's limit
-    DanglingLink, // a link to nothing
-    ShortWrite,   // fewer bytes written than given, with no error code
-    Failed,       // the writer's own fill failed
+    Device,        // a device, not a file: /dev/zero would never end
+    TooLarge,      // more bytes than the reader's limit
+    DanglingLink,  // a link to nothing
+    ShortWrite,    // fewer bytes written than given, with no error code
+    Failed,        // the writer's own fill failed
+    MissingFolder, // a folder on the way is not there (ENOENT of a file to write,
+                   // or of one to read whose folder is gone)
 };
 
 // What went wrong: a system error code or one of our own.

@@ -1,5 +1,6 @@
 #include "calculation.h"
 #include "faults.h"
+#include "width_notice.h"
 
 namespace gear {
 
@@ -71,6 +72,8 @@ CalculatedPair CalculatePair(entries::TypedEntries typed, ReportLines lines) {
     }
     for (std::size_t gear = 0; gear < 2; ++gear)
         pair.hands[gear] = std::string(pair.record.hands[gear]);
+    if (pair.calc.Ok())
+        pair.notices = RaisedWidthNotices(pair.record.input, pair.calc.store, pair.typed.separator);
     return pair;
 }
 

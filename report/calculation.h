@@ -46,6 +46,9 @@ struct CalculatedPair {
     // The direction of each gear's teeth as its list spells it ("Правое").
     std::array<std::string, 2> hands;
     Calculation calc;
+    // What the calculation changed of the entries unasked (a face width the
+    // method raised), said beside the report, on standard error and in JSON.
+    std::vector<std::string> notices;
     // Why the entries give no calculation; `calc` is empty then.
     std::optional<entries::Refusal> refusal;
 

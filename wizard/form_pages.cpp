@@ -520,6 +520,14 @@ void TfMainForm::BuildResultsPage(QWidget* page) {
     Paint(reportView, QPalette::Base, palette().color(QPalette::Button));
     area->addWidget(reportView);
     AddMeshTab(reportView, separator);
+    noticeLabel = new QLabel(page);
+    noticeLabel->setObjectName(QStringLiteral("lNotice"));
+    noticeLabel->setWordWrap(true);
+    noticeLabel->setTextFormat(Qt::PlainText);
+    noticeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    noticeLabel->setStyleSheet(QStringLiteral("color: #8a4b00;"));
+    noticeLabel->hide();
+    area->addWidget(noticeLabel);
 
     stagingView = new QPlainTextEdit(page);
     stagingView->setObjectName(QStringLiteral("mmIshDat"));

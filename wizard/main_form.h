@@ -196,7 +196,10 @@ private:
     // still equal to one was not typed by the user.
     std::array<QString, 2> proposedDy;
 
-    QPlainTextEdit* reportView = nullptr;  // mmPage4
+    QPlainTextEdit* reportView = nullptr; // mmPage4
+    // What the calculation changed of the entries unasked (a raised face
+    // width), beside the report; hidden when nothing was.
+    QLabel* noticeLabel = nullptr;         // lNotice
     QPlainTextEdit* stagingView = nullptr; // mmIshDat
 
     // Created at the first export and kept with the window.

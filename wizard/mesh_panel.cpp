@@ -129,6 +129,11 @@ MeshPanel::MeshPanel(char separator, QWidget* parent)
     layout->setSpacing(3);
     layout->addLayout(tools);
     layout->addWidget(view_, 1);
+    lbWidths_ = new QLabel(this);
+    lbWidths_->setObjectName(QStringLiteral("lMeshWidths"));
+    lbWidths_->setWordWrap(true);
+    lbWidths_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(lbWidths_);
 
     connect(whole, &QPushButton::clicked, view_, &MeshView::ShowWholePair);
     connect(one, &QPushButton::clicked, view_, &MeshView::ShowOneTooth);
@@ -153,6 +158,8 @@ void MeshPanel::SetCalculation(std::shared_ptr<const gear::CalculatedPair> pair)
     slRotation_->setValue(0);
     ShowAngle(0);
 }
+
+void MeshPanel::SetWidthsUsed(const QString& text) { lbWidths_->setText(text); }
 
 void MeshPanel::ShowAngle(int sliderValue) {
     // Tenths of a degree, with the window's separator.

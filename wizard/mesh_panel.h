@@ -27,6 +27,9 @@ public:
 
     // The calculation the view shows and the exports write.
     void SetCalculation(std::shared_ptr<const gear::CalculatedPair> pair);
+    // The face widths the view, its outlines and its solids use, as a line
+    // under the view.
+    void SetWidthsUsed(const QString& text);
     MeshView* View() const { return view_; }
     // The view as it shows now, one page of vector graphics: the reason it
     // could not be written, empty when written.
@@ -47,7 +50,8 @@ private:
     MeshView* view_;
     QPushButton* bbPlay_;
     QSlider* slRotation_;
-    QLabel* lbRotation_; // the slider's angle, in degrees
+    QLabel* lbRotation_;         // the slider's angle, in degrees
+    QLabel* lbWidths_ = nullptr; // lMeshWidths: the face widths used
     QTimer* timer_;
     QElapsedTimer clock_; // since the last frame
     bool writing_ = false;

@@ -11,6 +11,7 @@
 #include "number_text.h"
 #include "results_view.h"
 #include "widget_kit.h"
+#include "width_notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,8 +156,18 @@ bool TfMainForm::LeaveSectionsPage() {
     for (const std::string& line : calculation->calc.report)
         view.AppendLine(line);
     reportView->moveCursor(QTextCursor::Start);
+    const auto& notices = calculation->notices;
+    QStringList noticeLines;
+    for (const std::string& notice : notices)
+        noticeLines << QString::fromStdString(notice);
+    noticeLabel->setText(noticeLines.join(QLatin1Char('\n')));
+    noticeLabel->setVisible(!notices.empty());
     // The tab is found by its class: the window keeps no member for it.
-    if (auto* mesh = findChild<MeshPanel*>()) mesh->SetCalculation(calculation);
+    if (auto* mesh = findChild<MeshPanel*>()) {
+        mesh->SetCalculation(calculation);
+        mesh->SetWidthsUsed(QString::fromStdString(gear::WidthsUsed(
+            calculation->record.input, calculation->calc.store, calculation->Separator())));
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "shift_map_canvas.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -110,7 +111,107 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b, QPointF& nearest) {
     return std::sqrt(QPointF::dotProduct(off, off));
 }
 
+// The names of the lines are written in a small font, up and to the right of
+// the point of the line they name.
+QFont SmallFont(const QFont& base) { return QFont(base.family(), 8); }
+const QPointF LabelOffset(4, -4);
+// A name keeps this far (pixels) from every line but its own.
+constexpr double LabelClearance = 3;
+
+// Whether the piece `l` crosses or touches `r`.
+bool Crosses(const QLineF& l, const QRectF& r) {
+    if (std::max(l.x1(), l.x2()) < r.left() || std::min(l.x1(), l.x2()) > r.right() ||
+        std::max(l.y1(), l.y2()) < r.top() || std::min(l.y1(), l.y2()) > r.bottom())
+        return false;
+    if (r.contains(l.p1()) || r.contains(l.p2())) return true;
+    const QLineF edges[] = {{r.topLeft(), r.topRight()},
+                            {r.topRight(), r.bottomRight()},
+                            {r.bottomRight(), r.bottomLeft()},
+                            {r.bottomLeft(), r.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& e) {
+        return l.intersects(e, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
 } // namespace
+
+QFont ShiftMapCanvas::LabelFont() const { return SmallFont(font()); }
+
+std::vector<QLineF> ShiftMapCanvas::LinePieces(int line, QSize size) const {
+    const auto px = [&](double x1, double x2) { return ToPixel(QPointF(x1, x2), size); };
+    std::vector<QLineF> pieces;
+    if (line < 0) {
+        if (!sumLine) return pieces;
+        const double s = *sumLine;
+        pieces.emplace_back(px(view.left(), s - view.left()), px(view.right(), s - view.right()));
+        return pieces;
+    }
+    if (!map || line >= static_cast<int>(map->lines.size())) return pieces;
+    const TracedLine& traced = map->lines[static_cast<std::size_t>(line)];
+    if (traced.definition.kind == LineKind::Fails) return pieces;
+    for (const auto& s : traced.segments)
+        pieces.emplace_back(px(s.a.x1, s.a.x2), px(s.b.x1, s.b.x2));
+    return pieces;
+}
+
+std::vector<ShiftMapCanvas::Label> ShiftMapCanvas::Labels(QSize size,
+                                                          const QFontMetricsF& metrics) const {
+    const QRectF plot(LeftRoom, TopRoom, size.width() - LeftRoom - RightRoom,
+                      size.height() - TopRoom - BottomRoom);
+    const int lineCount = map ? static_cast<int>(map->lines.size()) : 0;
+    // Every drawn piece with the line it belongs to.
+    std::vector<std::pair<int, QLineF>> pieces;
+    for (int k = -1; k < lineCount; ++k)
+        for (const QLineF& piece : LinePieces(k, size))
+            pieces.emplace_back(k, piece);
+    std::vector<Label> placed;
+    const auto place = [&](const std::vector<QPointF>& candidates, const QString& text, int line) {
+        const QRectF box = metrics.boundingRect(text).adjusted(-2, -1, 2, 1);
+        for (const QPointF& at : candidates) {
+            const QRectF where = box.translated(at + LabelOffset);
+            if (!plot.contains(where)) continue;
+            if (std::any_of(placed.begin(), placed.end(),
+                            [&](const Label& l) { return l.box.intersects(where); }))
+                continue;
+            const QRectF clear =
+                where.adjusted(-LabelClearance, -LabelClearance, LabelClearance, LabelClearance);
+            if (std::any_of(pieces.begin(), pieces.end(), [&](const auto& piece) {
+                    return piece.first != line && Crosses(piece.second, clear);
+                }))
+                continue;
+            placed.push_back({text, line, at, where});
+            return;
+        }
+    };
+    if (sumLine) {
+        const double s = *sumLine;
+        std::vector<QPointF> along;
+        for (double f : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
+            const double x1 = view.left() + f * view.width();
+            along.push_back(ToPixel(QPointF(x1, s - x1), size));
+        }
+        place(along, QStringLiteral("aw = %1 (задано)").arg(Number(givenAw)), -1);
+    }
+    for (int k = 0; k < lineCount; ++k) {
+        const TracedLine& line = map->lines[static_cast<std::size_t>(k)];
+        if (line.definition.kind == LineKind::Fails) continue;
+        std::vector<QPointF> visible;
+        for (const QLineF& piece : LinePieces(k, size)) {
+            const QPointF mid = piece.center();
+            if (plot.adjusted(10, 10, -10, -10).contains(mid)) visible.push_back(mid);
+        }
+        if (visible.empty()) continue;
+        // From the middle of the visible part outwards, lines that meet
+        // starting at different places.
+        std::vector<QPointF> candidates;
+        const std::size_t n = visible.size();
+        const std::size_t start = n * (1 + static_cast<std::size_t>(k) % 5) / 7;
+        for (std::size_t step = 0; step < n; step += std::max<std::size_t>(1, n / 24))
+            candidates.push_back(visible[(start + step) % n]);
+        place(candidates, LineLabel(line.definition), k);
+    }
+    return placed;
+}
 
 ShiftMapCanvas::ShiftMapCanvas(char decimalSeparator, QWidget* parent)
     : QWidget(parent), separator(decimalSeparator) {
@@ -233,7 +334,8 @@ QString ShiftMapCanvas::DescribePoint(double x1, double x2) const {
     const gear::shiftmap::PointValues p = gear::shiftmap::EvaluatePoint(map->pair, x1, x2);
     if (!p.ok) {
         const QString reason =
-            QString::fromStdString(gear::shiftmap::FaultAt(map->pair, x1, x2)).simplified();
+            QString::fromStdString(gear::shiftmap::FaultAt(map->pair, x1, x2, separator))
+                .simplified();
         return text + QStringLiteral("\nрасчет невозможен: %1").arg(reason);
     }
     text += QStringLiteral("   aw = %1 мм   εα = %2   sa1 = %3 мм   sa2 = %4 мм")
@@ -321,58 +423,22 @@ void ShiftMapCanvas::Paint(QPainter& painter, QSize size) const {
                 painter.drawLine(px(s.a.x1, s.a.x2), px(s.b.x1, s.b.x2));
         }
     }
-    // Names placed where they cover no other name; one that finds no such
-    // place is left out (the legend and the hover still tell the line).
-    std::vector<QRectF> taken;
-    painter.setFont(QFont(painter.font().family(), 8));
-    const auto place = [&](const std::vector<QPointF>& candidates, const QString& text,
-                           const QColor& colour) {
-        const QRectF box = painter.fontMetrics().boundingRect(text).adjusted(-2, -1, 2, 1);
-        for (const QPointF& at : candidates) {
-            const QRectF where = box.translated(at + QPointF(4, -4));
-            if (!plot.contains(where)) continue;
-            if (std::any_of(taken.begin(), taken.end(),
-                            [&](const QRectF& r) { return r.intersects(where); }))
-                continue;
-            taken.push_back(where);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, 210));
-            painter.drawRect(where);
-            painter.setPen(colour.darker(130));
-            painter.drawText(at + QPointF(4, -4), text);
-            return;
-        }
-    };
     if (sumLine) {
         painter.setPen(QPen(GivenSum, 3.5));
-        const double s = *sumLine;
-        painter.drawLine(px(view.left(), s - view.left()), px(view.right(), s - view.right()));
-        std::vector<QPointF> along;
-        for (double f : {0.5, 0.35, 0.65, 0.2, 0.8}) {
-            const double x1 = view.left() + f * view.width();
-            along.push_back(px(x1, s - x1));
-        }
-        place(along, QStringLiteral("aw = %1 (задано)").arg(Number(givenAw)), GivenSum);
+        for (const QLineF& piece : LinePieces(-1, size))
+            painter.drawLine(piece);
     }
-    if (map) {
-        for (std::size_t k = 0; k < map->lines.size(); ++k) {
-            const TracedLine& line = map->lines[k];
-            if (line.definition.kind == LineKind::Fails) continue;
-            std::vector<QPointF> visible;
-            for (const auto& s : line.segments) {
-                const QPointF mid = px((s.a.x1 + s.b.x1) / 2, (s.a.x2 + s.b.x2) / 2);
-                if (plot.adjusted(10, 10, -10, -10).contains(mid)) visible.push_back(mid);
-            }
-            if (visible.empty()) continue;
-            // From the middle of the visible part outwards, lines that meet
-            // starting at different places.
-            std::vector<QPointF> candidates;
-            const std::size_t n = visible.size();
-            const std::size_t start = n * (1 + k % 5) / 7;
-            for (std::size_t step = 0; step < n; step += std::max<std::size_t>(1, n / 24))
-                candidates.push_back(visible[(start + step) % n]);
-            place(candidates, LineLabel(line.definition), LineColour(line.definition.kind));
-        }
+    painter.setFont(SmallFont(painter.font()));
+    for (const Label& label : Labels(size, QFontMetricsF(painter.fontMetrics()))) {
+        const QColor colour =
+            label.line < 0
+                ? GivenSum
+                : LineColour(map->lines[static_cast<std::size_t>(label.line)].definition.kind);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 210));
+        painter.drawRect(label.box);
+        painter.setPen(colour.darker(130));
+        painter.drawText(label.at + LabelOffset, label.text);
     }
     if (current) {
         const QPointF c = px(current->x(), current->y());

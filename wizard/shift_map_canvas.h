@@ -3,13 +3,16 @@
 
 #include "shift_map.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace korvel {
@@ -36,6 +39,7 @@ public:
         update();
     }
     std::optional<double> SumLine() const { return sumLine; }
+    double GivenAw() const { return givenAw; }
     // The pixel of a point of the plane, and back.
     QPointF ToPixel(QPointF x) const;
     QPointF ToPlane(QPointF pixel) const;
@@ -51,6 +55,24 @@ public:
     QString DescribePoint(double x1, double x2) const;
     // Draws the whole map into `size` pixels.
     void Paint(QPainter& painter, QSize size) const;
+
+    // A line's name where the map writes it: `line` is its index among the
+    // map's lines, -1 for the given centre distance.
+    struct Label {
+        QString text;
+        int line = -1;
+        QPointF at; // the point of its own line it is written beside
+        QRectF box; // what the name covers
+    };
+    // The names written on a map of `size` pixels: each beside its own line,
+    // where no other name and no other line is; a name that finds no such
+    // place is left out (the legend and the hover still tell the line).
+    std::vector<Label> Labels(QSize size, const QFontMetricsF& metrics) const;
+    // The font the names are written in.
+    QFont LabelFont() const;
+    // The drawn pieces of line `line` (-1: the given centre distance), in
+    // pixels of a map of `size`.
+    std::vector<QLineF> LinePieces(int line, QSize size) const;
 
 signals:
     void ViewChanged();

@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,6 +84,12 @@ TfShiftMap::TfShiftMap(FormOperations& mainForm)
     layout->addWidget(canvas, 1);
     status = new QLabel(this);
     status->setObjectName(QStringLiteral("lMapStatus"));
+    // The hover text wraps within the window's width and three lines: it
+    // changes with every move of the mouse and must never resize the window.
+    status->setWordWrap(true);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    status->setFixedHeight(status->fontMetrics().lineSpacing() * 3 + 4);
     layout->addWidget(status);
     auto* buttons = new QHBoxLayout;
     const auto addButton = [&](const char* name, const QString& caption) {
@@ -101,6 +108,8 @@ TfShiftMap::TfShiftMap(FormOperations& mainForm)
     connect(svg, &QPushButton::clicked, this, [this] { Save("SVG (*.svg)", ".svg"); });
     connect(pdf, &QPushButton::clicked, this, [this] { Save("PDF (*.pdf)", ".pdf"); });
     connect(whole, &QPushButton::clicked, this, [this] { Recompute(true); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     restart = new QTimer(this);
     restart->setSingleShot(true);
@@ -124,11 +133,14 @@ void TfShiftMap::EntriesChanged() {
     gear::TGearInput next;
     const bool ok = !ReadPair(form, next);
     canvas->SetCurrent(TypedShifts(form));
-    const bool samePair = ok && readable && next.Z1 == pair.Z1 && next.Z2 == pair.Z2 &&
-                          next.M == pair.M && next.Beta == pair.Beta && next.Alpha == pair.Alpha &&
-                          next.HaStar == pair.HaStar && next.HlStar == pair.HlStar &&
-                          next.CStar == pair.CStar && next.Aw == pair.Aw &&
-                          next.HgStar == pair.HgStar && next.DeltaStar == pair.DeltaStar;
+    // The map itself does not depend on the centre distance: only the line
+    // of its sum does.
+    const bool sameGears = ok && readable && next.Z1 == pair.Z1 && next.Z2 == pair.Z2 &&
+                           next.M == pair.M && next.Beta == pair.Beta && next.Alpha == pair.Alpha &&
+                           next.HaStar == pair.HaStar && next.HlStar == pair.HlStar &&
+                           next.CStar == pair.CStar && next.HgStar == pair.HgStar &&
+                           next.DeltaStar == pair.DeltaStar;
+    const bool sameDistance = next.Aw == pair.Aw;
     readable = ok;
     if (!ok) {
         if (cancel) cancel->store(true);
@@ -136,9 +148,18 @@ void TfShiftMap::EntriesChanged() {
                                        "наклона и исходный контур."));
         return;
     }
-    const bool newPair = !samePair || !canvas->Map();
     pair = next;
-    if (newPair) Recompute(true);
+    if (!sameGears || !canvas->Map()) {
+        keptSum.reset();
+        Recompute(true);
+        return;
+    }
+    if (sameDistance) return;
+    // A click on the line of the given centre distance chose shifts on it:
+    // the line stays, to choose another split along it.
+    if (next.Aw == 0 && keptSum) return;
+    keptSum.reset();
+    Recompute(false);
 }
 
 void TfShiftMap::Recompute(bool newPair) {
@@ -181,7 +202,10 @@ void TfShiftMap::StartPass(int n) {
         if (mine != generation) return;
         Result result = watcher->result();
         if (!result) return;
-        canvas->SetSumLine(result->xSum, result->pair.Aw);
+        if (!result->xSum && keptSum)
+            canvas->SetSumLine(keptSum->first, keptSum->second);
+        else
+            canvas->SetSumLine(result->xSum, result->pair.Aw);
         canvas->SetMap(std::move(result));
         if (n < 300) {
             status->setText(QStringLiteral("Карта уточняется…"));
@@ -212,6 +236,7 @@ void TfShiftMap::SetShifts(double x1, double x2) {
         const double along = x1 + (*sum - x1 - x2) / 2;
         split1 = Thousandths(along);
         split2 = Thousandths(Thousandths(*sum) - split1);
+        keptSum = {*sum, canvas->GivenAw()};
     }
     const auto text = [&](double v) {
         std::string written = gear::FormatFixed(v, 6, 3, entries.separator);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,9 @@ private:
     bool finished = false;
     int generation = 0;
     std::shared_ptr<std::atomic<bool>> cancel;
+    // The sum x1 + x2 and the centre distance of the line a click chose
+    // shifts on, shown while the shifts stay given.
+    std::optional<std::pair<double, double>> keptSum;
 };
 
 // Shows the button of the map on the gear-data page of `mainForm`.

@@ -385,6 +385,9 @@ int ExportOutputs(const Settings& settings) {
     // Refused as the window and the report refuse it, a choice outside its
     // list among them.
     if (!result.Ok()) return Fail(input, gear::file::FaultLine(result));
+    // The solid and the sheet are made with a raised width: said, not hidden.
+    for (const std::string& notice : result.notices)
+        Err(std::string(Program) + ": " + gear::file::Printable(input) + ": " + notice + "\n");
 
     const auto table = gear::output::Table();
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -172,6 +172,17 @@ TEST_P(ShiftMapOfPair, RegionsShownAgreeWithTheVerdictsOfTheWholeCalculation) {
             for (const Segment& s : line.segments)
                 if (line.definition.bounds && DistanceToSegment(p, s) < 1e-3) nearLine = true;
         if (nearLine) continue;
+        // Where the map hatches a pair that cannot be made (a pinion tip
+        // inside its base circle lies within this square), and in the cells
+        // touching it, no check has a side to show.
+        const auto cell = [&](double at, double low, double high, int n) {
+            return std::clamp(static_cast<int>((at - low) / (high - low) * (n - 1)), 0, n - 2);
+        };
+        const int i = cell(p.x1, map.window.x1Min, map.window.x1Max, map.n1);
+        const int j = cell(p.x2, map.window.x2Min, map.window.x2Max, map.n2);
+        if (!map.At(i, j).ok || !map.At(i + 1, j).ok || !map.At(i, j + 1).ok ||
+            !map.At(i + 1, j + 1).ok)
+            continue;
         const PointValues full = EvaluateFully(pair, p.x1, p.x2);
         bool allVerdictsHold = true;
         for (std::size_t k = 0; k < map.definitions.size(); ++k) {

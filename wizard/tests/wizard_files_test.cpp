@@ -278,7 +278,7 @@ void FilesTest::failedWriteNamesItsReason_data() {
             << QStringLiteral("превышен допустимый размер файла");
         QTest::newRow(qPrintable(kind + "into a missing folder"))
             << pdf << QStringLiteral("{dir}/missing/file") << qint64(-1)
-            << QStringLiteral("файл не найден");
+            << QStringLiteral("папка не найдена");
     }
 }
 

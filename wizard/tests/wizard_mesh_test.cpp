@@ -581,7 +581,7 @@ void MeshTest::sheetFromResultsPage_data() {
         << QByteArray() << QString::fromUtf8(DeviationsMessage);
     QTest::newRow("sheet into a missing folder")
         << QStringLiteral("нет/sheet.dxf") << minus60 << QByteArray() << 0 << false << QByteArray()
-        << QStringLiteral("Не удалось записать файл «{path}»: файл не найден.");
+        << QStringLiteral("Не удалось записать файл «{path}»: папка не найдена.");
     QTest::newRow("sheet onto a folder")
         << QStringLiteral("sheet.dxf") << minus60 << QByteArray("folder") << 0 << false
         << QByteArray()
@@ -680,7 +680,7 @@ void MeshTest::stepExportRefused_data() {
     QTest::addColumn<bool>("folderThere");
     QTest::addColumn<QString>("reason");
     QTest::newRow("into a missing folder")
-        << QStringLiteral("нет/gear.step") << false << QStringLiteral("файл не найден");
+        << QStringLiteral("нет/gear.step") << false << QStringLiteral("папка не найдена");
     QTest::newRow("onto a folder")
         << QStringLiteral("gear.step") << true << QStringLiteral("это папка, а не файл");
     QTest::newRow("to a full disk")

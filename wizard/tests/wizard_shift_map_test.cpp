@@ -12,11 +12,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace korvel::testing {
 
@@ -151,6 +156,126 @@ private slots:
         const QString line = QStringLiteral("Межосевое расстояние                      = ") +
                              RegionalText("290.000");
         QVERIFY2(report.contains(line), qPrintable(report.left(600)));
+    }
+
+    // After a click on it, the line of the given centre distance stays, and
+    // a second click near it chooses another split on the same line.
+    void GivenCentreDistanceLineKeptAfterAClick() {
+        WalkTo(TfMainForm::List1);
+        Click("rb1");
+        Type("eAw", RegionalText("290.0"));
+        TfShiftMap* map = OpenMap();
+        QVERIFY(map);
+        ShiftMapCanvas* canvas = map->Canvas();
+        const double sum = canvas->SumLine().value_or(0);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->ToPixel({0.3, 0.2}).toPoint());
+        QVERIFY(Find<QRadioButton>("rb2")->isChecked());
+        QTest::qWait(400);
+        QVERIFY(map->Finished());
+        QCOMPARE(canvas->SumLine().value_or(0), sum);
+        QVERIFY(canvas->LegendEntries().contains(QStringLiteral("заданное aw = 290 мм")));
+        QTest::mouseClick(canvas, Qt::LeftButton, {},
+                          canvas->ToPixel({0.1, sum - 0.1 + 0.01}).toPoint());
+        const char separator = SystemDecimalSeparator();
+        const double x1 = gear::TextToNumber(Text("eX1").toStdString(), separator);
+        const double x2 = gear::TextToNumber(Text("eX2").toStdString(), separator);
+        QCOMPARE(std::round((x1 + x2) * 1e3), 916.0);
+        QVERIFY(std::fabs(x1 - 0.1) < 0.02);
+        // Another variant typed by the user: the line follows the entries.
+        Click("rb1");
+        Type("eAw", RegionalText("300.0"));
+        QTRY_VERIFY_WITH_TIMEOUT(map->Finished() && canvas->SumLine() && *canvas->SumLine() != sum,
+                                 120000);
+    }
+
+    // Escape closes the map window, as it does a dialog.
+    void EscapeClosesTheMap() {
+        QPointer<TfShiftMap> map = OpenMap();
+        QVERIFY(map);
+        map->activateWindow();
+        QTest::keyClick(map.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!map || !map->isVisible());
+    }
+
+    // Moving over the whole map, whatever the hover says (the longest texts
+    // name every failing check), the window keeps its size.
+    void HoverNeverResizesTheWindow() {
+        TfShiftMap* map = OpenMap();
+        QVERIFY(map);
+        ShiftMapCanvas* canvas = map->Canvas();
+        const QSize size = map->size();
+        auto* status = map->findChild<QLabel*>(QStringLiteral("lMapStatus"));
+        int longest = 0;
+        for (int y = 5; y < canvas->height(); y += canvas->height() / 9)
+            for (int x = 5; x < canvas->width(); x += canvas->width() / 11) {
+                const QPointF pixel(x, y);
+                QMouseEvent move(QEvent::MouseMove, pixel, canvas->mapToGlobal(pixel), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(canvas, &move);
+                QApplication::processEvents();
+                longest = std::max(longest, int(status->text().size()));
+                QCOMPARE(map->size(), size);
+            }
+        QVERIFY(longest > 120);
+        // Even a text far wider than the window.
+        status->setText(QString(400, QLatin1Char('x')));
+        QApplication::processEvents();
+        QCOMPARE(map->size(), size);
+    }
+
+    // Every name of a line is written beside its own line: no other line
+    // passes through it or within a few pixels of it.
+    void LabelsBesideTheirOwnLines() {
+        TfShiftMap* map = OpenMap();
+        QVERIFY(map);
+        ShiftMapCanvas* canvas = map->Canvas();
+        const QSize size = canvas->size();
+        const auto labels = canvas->Labels(size, QFontMetricsF(canvas->LabelFont()));
+        QVERIFY(labels.size() > 3);
+        const int lines = int(map->Map()->lines.size());
+        for (const auto& label : labels) {
+            double own = 1e9;
+            for (const QLineF& piece : canvas->LinePieces(label.line, size)) {
+                const QPointF d = piece.p2() - piece.p1();
+                const double t = std::clamp(QPointF::dotProduct(label.at - piece.p1(), d) /
+                                                std::max(1e-12, QPointF::dotProduct(d, d)),
+                                            0.0, 1.0);
+                own = std::min(own, QLineF(label.at, piece.p1() + t * d).length());
+            }
+            QVERIFY2(own < 1, qPrintable(label.text));
+            const QRectF near = label.box.adjusted(-2, -2, 2, 2);
+            for (int k = -1; k < lines; ++k) {
+                if (k == label.line) continue;
+                for (const QLineF& piece : canvas->LinePieces(k, size)) {
+                    // Sampled along the piece: no point of another line inside.
+                    for (int i = 0; i <= 20; ++i)
+                        QVERIFY2(!near.contains(piece.pointAt(i / 20.0)),
+                                 qPrintable(label.text + QStringLiteral(" crossed by line ") +
+                                            QString::number(k)));
+                }
+            }
+        }
+    }
+
+    // Where the shifts give no working angle the map is hatched with the
+    // reason and draws no line; the hover says why.
+    void NoWorkingAngleHatchedWithItsReason() {
+        TfShiftMap* map = OpenMap();
+        QVERIFY(map);
+        ShiftMapCanvas* canvas = map->Canvas();
+        canvas->SetView(QRectF(-3.2, -3.2, 4.4, 4.4));
+        emit canvas->ViewChanged();
+        QTRY_VERIFY_WITH_TIMEOUT(map->Finished() && map->Map()->window.x1Min < -3, 120000);
+        QVERIFY(canvas->LegendEntries().contains(QStringLiteral("расчет невозможен")));
+        const QPointF pixel = canvas->ToPixel({-1.407, -1.357});
+        QMouseEvent move(QEvent::MouseMove, pixel, canvas->mapToGlobal(pixel), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        const QString shown = map->findChild<QLabel*>(QStringLiteral("lMapStatus"))->text();
+        QVERIFY2(shown.contains(QStringLiteral("расчет невозможен")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("угла зацепления при ней нет")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("aw = ")), qPrintable(shown));
+        Shoot(map, "shift_map_no_working_angle.png");
     }
 
     // The hover says what rules the point out, with its margin, in the

@@ -570,6 +570,10 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"a_missing_file",
                   [](const fs::path& f, Surroundings&) { return (f / "none.korvel").string(); },
                   false, false, "не удалось прочитать: файл не найден"},
+        InputCase{
+            "a_file_in_a_missing_folder",
+            [](const fs::path& f, Surroundings&) { return (f / "gone" / "a.korvel").string(); },
+            false, false, "не удалось прочитать: папка не найдена"},
         InputCase{"a_file_over_the_limit",
                   [](const fs::path& f, Surroundings&) {
                       std::ofstream big(f / "big.korvel", std::ios::binary);

@@ -163,15 +163,15 @@ def refusals():
         ("control unknown", [pair, "--sheet", out, "--control", "X"], 2,
          "korvel-cli: --control: размер «X»: ожидается W, M или S" + usage),
         ("folder missing for the solid", [pair, "--step", "/nonexistent-folder/x.step"], 3,
-         "korvel-cli: /nonexistent-folder/x.step: не удалось записать: файл не найден\n"),
+         "korvel-cli: /nonexistent-folder/x.step: не удалось записать: папка не найдена\n"),
         ("folder missing for the sheet", [pair, "--sheet", "/nonexistent-folder/x.dxf"], 3,
-         "korvel-cli: /nonexistent-folder/x.dxf: не удалось записать: файл не найден\n"),
+         "korvel-cli: /nonexistent-folder/x.dxf: не удалось записать: папка не найдена\n"),
         ("folder missing for the sheet as PDF", [pair, "--sheet", "/nonexistent-folder/x.pdf"], 3,
-         "korvel-cli: /nonexistent-folder/x.pdf: не удалось записать: файл не найден\n"),
+         "korvel-cli: /nonexistent-folder/x.pdf: не удалось записать: папка не найдена\n"),
         ("folder missing for the report as PDF", [pair, "--pdf", "/nonexistent-folder/x.pdf"], 3,
-         "korvel-cli: /nonexistent-folder/x.pdf: не удалось записать: файл не найден\n"),
+         "korvel-cli: /nonexistent-folder/x.pdf: не удалось записать: папка не найдена\n"),
         ("missing calculation file", ["/nonexistent/pair.korvel", "--dxf", out], 1,
-         "korvel-cli: /nonexistent/pair.korvel: не удалось прочитать: файл не найден\n"),
+         "korvel-cli: /nonexistent/pair.korvel: не удалось прочитать: папка не найдена\n"),
         ("entry no number", [case("fault_teeth_letters"), "--dxf", out], 1,
          f"korvel-cli: {case('fault_teeth_letters')}: поле eZ1 «Число зубьев шестерни Z1»: "
          "Текст «18abc» не является числом: ожидается число с точкой или запятой, "
@@ -180,7 +180,7 @@ def refusals():
          f"korvel-cli: {unknown}: поле cbM «Линия модификации головки»: «Косая» — ожидается "
          "«Без модификации», «Прямая» или «Закругленная»\n"),
         ("folder missing for the outline", [pair, "--dxf", "/nonexistent-folder/x.dxf"], 3,
-         "korvel-cli: /nonexistent-folder/x.dxf: не удалось записать: файл не найден\n"),
+         "korvel-cli: /nonexistent-folder/x.dxf: не удалось записать: папка не найдена\n"),
         ("both outlines to standard output", [pair, "--dxf", "-", "--svg", "-"], 2,
          "korvel-cli: --dxf и --svg не могут оба писать в стандартный вывод" + usage),
     ]

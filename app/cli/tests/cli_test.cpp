@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"bad_section", "--sections 1,9 x", 2, "korvel-cli: --sections: раздел «9»"},
         Usage{"missing_value", "--sections", 2, "korvel-cli: параметру --sections нужно значение"},
         Usage{"missing_file", "/nonexistent/pair.korvel", 1,
-              "korvel-cli: /nonexistent/pair.korvel: не удалось прочитать: файл не найден"},
+              "korvel-cli: /nonexistent/pair.korvel: не удалось прочитать: папка не найдена"},
         Usage{"stdin_among_files", "- x", 2, "korvel-cli: «-» (строки JSON со стандартного ввода)"},
         Usage{"no_report_without_json", "--no-report x", 2,
               "korvel-cli: --no-report: действует только с --json"},

@@ -138,7 +138,7 @@ TEST_P(StepWriteFails, SaysWhyInOneRussianLineAndLeavesTheOldFile) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, StepWriteFails,
     testing::Values(WriteFailure{"missing_folder", "no/such/folder", false,
-                                 "не удалось записать: файл не найден"},
+                                 "не удалось записать: папка не найдена"},
                     WriteFailure{"nothing_to_build", ".", true,
                                  "тело «Шестерня» не построено: нет контура или ширины венца"}),
     FailureName);
