@@ -46,10 +46,14 @@ def gbench(exe, names, repetitions):
     out = subprocess.run(
         [exe, f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-        capture_output=True, text=True, check=True,
+        capture_output=True, text=True, check=False,
         env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
     found = {}
-    for b in json.loads(out)["benchmarks"]:
+    try:
+        results = json.loads(out)["benchmarks"]
+    except (ValueError, KeyError):
+        return found  # none of the names is in this build
+    for b in results:
         # One repetition has no aggregates: its one run is its median.
         if b.get("aggregate_name") == "median" or b.get("run_type") == "iteration":
             found[b["run_name"]] = b
