@@ -1,6 +1,7 @@
 #include "file_actions.h"
 
 #include "checked_file.h"
+#include "export_target.h"
 #include "measured_dialog.h"
 #include "messages.h"
 #include "report_document.h"
@@ -132,7 +133,10 @@ FileActions::FileActions(FormOperations& owner)
     form.OnPageChanged(this, showResultsButtons);
     showResultsButtons();
     form.OnEntriesChanged(this, [this] { Track(); });
-    form.OnUserEdit(this, [this] { userEdited = true; });
+    form.OnUserEdit(this, [this] {
+        userEdited = true;
+        UpdateTitle();
+    });
 
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -164,8 +168,11 @@ void FileActions::Track() { UpdateTitle(); }
 
 void FileActions::UpdateTitle() {
     if (fileName.isEmpty()) {
-        window->setWindowTitle(plainTitle);
-        window->setWindowModified(false);
+        // The mark of a change only once there is one: the untouched
+        // window keeps its plain title.
+        const bool modified = Modified();
+        window->setWindowTitle(modified ? plainTitle + QStringLiteral("[*]") : plainTitle);
+        window->setWindowModified(modified);
         return;
     }
     window->setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — ") + plainTitle);
@@ -307,7 +314,11 @@ void FileActions::FillRecentMenu() {
 bool FileActions::WritePdf(const QString& path) {
     const gear::document::Document document = ResultsDocument();
     QString error;
-    if (gear::document::WritePdf(document, path, &error)) return true;
+    if (gear::document::WritePdf(document, path, &error)) {
+        RememberExportFolder(path);
+        form.ShowStatus(WrittenMessage(path));
+        return true;
+    }
     ShowFailure(QStringLiteral("PDF"),
                 QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), error));
     return false;
@@ -322,45 +333,55 @@ gear::document::Document FileActions::ResultsDocument() {
 }
 
 void FileActions::ExportPdf() {
-    const QString path =
-        ChooseFile(true, QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (!path.isEmpty()) WritePdf(path);
+    // Named after the calculation's file, in the folder written to last.
+    const QString stem =
+        fileName.isEmpty() ? QStringLiteral("расчет") : QFileInfo(fileName).completeBaseName();
+    const QString start =
+        QDir(LastExportFolder(fileName.isEmpty() ? QString() : QFileInfo(fileName).path()))
+            .filePath(stem + QStringLiteral(".pdf"));
+    const QString chosen = QFileDialog::getSaveFileName(window, QStringLiteral("Сохранить"), start,
+                                                        QStringLiteral("Документы PDF (*.pdf)"));
+    const QString path = WithSuffix(chosen, QStringLiteral("pdf"));
+    // The file dialog asked about the name as chosen, not with the extension added.
+    if (path.isEmpty() || (path != chosen && !MayReplace(window, path))) return;
+    WritePdf(path);
 }
 
 void FileActions::ExportSheet() {
     const gear::file::CalcFile entries = Entries();
     const gear::file::FileCalculation result = gear::file::Calculate(entries);
     if (!result.Ok()) return;
-    const QString folder = fileName.isEmpty() ? QDir::homePath() : QFileInfo(fileName).path();
-    SheetDialog dialog(entries.separator, folder, window);
-    if (dialog.exec() != QDialog::Accepted) return;
-    gear::sheet::SheetChoices choices = dialog.Choices();
-    const bool pinion = choices.member == gear::form::Member::Pinion;
     // The hand as the list writes it, whatever case it was typed in.
-    const std::string& hand = *entries.Text(pinion ? "cbN1" : "cbN2");
-    const auto direction = gear::entries::DirectionIndex(hand);
-    choices.hand = direction ? std::string(gear::entries::Directions[*direction]) : hand;
-    choices.separator = entries.separator;
-    choices.tip = result.modification;
-    const QString path = dialog.FilePath();
-    std::optional<gear::file::WriteRefusal> wrong;
-    try {
-        const gear::sheet::Sheet sheet = gear::sheet::ComposeSheet(result.calc.store, choices);
-        const std::string name = QFile::encodeName(path).toStdString();
-        wrong = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
-                    ? gear::sheet::WriteSheetPdf(name, sheet)
-                    : gear::sheet::WriteSheetDxf(name, sheet);
-    } catch (const std::exception&) {
-        wrong = gear::file::WriteRefusal{"контур зубьев не построен", std::nullopt};
-    }
-    if (!wrong) return;
-    // The file's own failure in the PDF export's words; a sheet not drawn as before.
-    const QString reason = QString::fromStdString(wrong->Reason());
-    ShowFailure(
-        QStringLiteral("Чертеж"),
-        wrong->failure
-            ? QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), reason)
-            : QStringLiteral("Не удалось записать файл «%1».\n%2").arg(Shown(path), reason));
+    auto handOf = [&entries](bool pinion) {
+        const std::string& hand = *entries.Text(pinion ? "cbN1" : "cbN2");
+        const auto direction = gear::entries::DirectionIndex(hand);
+        return direction ? std::string(gear::entries::Directions[*direction]) : hand;
+    };
+    const auto write = [&](gear::sheet::SheetChoices choices, const QString& path) -> QString {
+        choices.hand = handOf(choices.member == gear::form::Member::Pinion);
+        choices.separator = entries.separator;
+        choices.tip = result.modification;
+        std::optional<gear::file::WriteRefusal> wrong;
+        try {
+            const gear::sheet::Sheet sheet = gear::sheet::ComposeSheet(result.calc.store, choices);
+            const std::string name = QFile::encodeName(path).toStdString();
+            wrong = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+                        ? gear::sheet::WriteSheetPdf(name, sheet)
+                        : gear::sheet::WriteSheetDxf(name, sheet);
+        } catch (const std::exception&) {
+            wrong = gear::file::WriteRefusal{"контур зубьев не построен", std::nullopt};
+        }
+        if (!wrong) return {};
+        // The file's own failure in the PDF export's words; a sheet not drawn as before.
+        const QString reason = QString::fromStdString(wrong->Reason());
+        return wrong->failure
+                   ? QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), reason)
+                   : QStringLiteral("Не удалось записать файл «%1».\n%2").arg(Shown(path), reason);
+    };
+    const QString folder =
+        LastExportFolder(fileName.isEmpty() ? QString() : QFileInfo(fileName).path());
+    SheetDialog dialog(entries.separator, folder, write, window);
+    if (dialog.exec() == QDialog::Accepted) form.ShowStatus(WrittenMessage(dialog.FilePath()));
 }
 
 void FileActions::PrintResults() {

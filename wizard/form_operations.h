@@ -42,6 +42,9 @@ public:
     virtual QWidget* VariantGroup() = 0;
     // The report as the results page shows it.
     virtual QString ReportText() const = 0;
+    // A word on what was done ("Файл … записан.") in the status bar, for a
+    // while.
+    virtual void ShowStatus(const QString& text) = 0;
 
     // Calls `run` while `receiver` lives: after any change of an entry, the
     // program's own included; after the user's own edits only; after the

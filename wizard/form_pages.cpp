@@ -5,6 +5,8 @@
 // entries come from the table of entries; only where they sit is said here.
 #include "entries.h"
 #include "main_form.h"
+
+#include "export_target.h"
 #include "mesh_panel.h"
 #include "pictures.h"
 #include "shift_map_window.h"
@@ -519,7 +521,10 @@ void TfMainForm::BuildResultsPage(QWidget* page) {
     reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Paint(reportView, QPalette::Base, palette().color(QPalette::Button));
     area->addWidget(reportView);
-    AddMeshTab(reportView, separator);
+    MeshPanel* mesh = AddMeshTab(reportView, separator);
+    connect(mesh, &MeshPanel::exported, this, [this](const QString& path, bool ok) {
+        if (ok) ShowStatus(WrittenMessage(path));
+    });
 
     stagingView = new QPlainTextEdit(page);
     stagingView->setObjectName(QStringLiteral("mmIshDat"));

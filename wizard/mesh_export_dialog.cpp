@@ -1,5 +1,6 @@
 #include "mesh_export_dialog.h"
 
+#include "export_target.h"
 #include "faults.h"
 #include "messages.h"
 #include "number_text.h"
@@ -43,7 +44,8 @@ MeshExportDialog::MeshExportDialog(Format format, char separator, QWidget* paren
     const QString suffix = format == Dxf   ? QStringLiteral(".dxf")
                            : format == Svg ? QStringLiteral(".svg")
                                            : QStringLiteral(".step");
-    eFile_ = new QLineEdit(QDir::home().filePath(QStringLiteral("шестерня") + suffix), this);
+    eFile_ =
+        new QLineEdit(QDir(LastExportFolder()).filePath(QStringLiteral("шестерня") + suffix), this);
     eFile_->setObjectName(QStringLiteral("eFile"));
     eFile_->setMinimumWidth(260);
     auto* bbBrowse = new QPushButton(QStringLiteral("Обзор..."), this);
@@ -84,7 +86,12 @@ gear::form::Member MeshExportDialog::Member() const {
 
 bool MeshExportDialog::Pair() const { return cbGear_->currentIndex() == 2; }
 
-QString MeshExportDialog::FilePath() const { return eFile_->text().trimmed(); }
+QString MeshExportDialog::FilePath() const {
+    const QString suffix = format_ == Dxf   ? QStringLiteral("dxf")
+                           : format_ == Svg ? QStringLiteral("svg")
+                                            : QStringLiteral("step");
+    return WithSuffix(eFile_->text().trimmed(), suffix);
+}
 
 void MeshExportDialog::accept() {
     // A bad entry keeps the dialog open with the text as typed.
@@ -106,6 +113,11 @@ void MeshExportDialog::accept() {
         eFile_->setFocus();
         return;
     }
+    eFile_->setText(FilePath());
+    if (!MayReplace(this, FilePath())) {
+        eFile_->setFocus();
+        return;
+    }
     tolerance_ = tolerance;
     QDialog::accept();
 }
@@ -114,8 +126,8 @@ void MeshExportDialog::Browse() {
     const QString filter = format_ == Dxf   ? QStringLiteral("Чертеж DXF (*.dxf)")
                            : format_ == Svg ? QStringLiteral("Рисунок SVG (*.svg)")
                                             : QStringLiteral("Модель STEP (*.step *.stp)");
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, windowTitle(), eFile_->text(), filter);
+    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(), eFile_->text(), filter,
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty()) eFile_->setText(chosen);
 }
 

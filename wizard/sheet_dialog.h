@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 
@@ -18,18 +20,29 @@ inline constexpr const char* DeviationsMessage =
 class SheetDialog : public QDialog {
     Q_OBJECT
 public:
-    SheetDialog(char separator, const QString& folder, QWidget* parent = nullptr);
+    // Writes the sheet of the choices to a path: empty when written,
+    // otherwise the message to show.
+    using Writer = std::function<QString(const gear::sheet::SheetChoices&, const QString&)>;
+
+    // The file proposed in `folder`; accuracy, deviations and the control
+    // size as the last sheet written had them.
+    SheetDialog(char separator, const QString& folder, Writer writer, QWidget* parent = nullptr);
 
     // The choices as typed; the hand, tip and separator are the caller's.
     gear::sheet::SheetChoices Choices() const;
+    // The file as typed, ".dxf" added when it names no extension.
     QString FilePath() const;
 
+    // Checks the entries, asks before replacing a file, writes; a failed
+    // write keeps the dialog open with its reason.
     void accept() override;
 
 private:
     void Browse();
+    void RememberEntries() const;
 
     char separator_;
+    Writer writer_;
     QComboBox* cbGear_;
     QComboBox* cbControl_;
     QLineEdit* eAccuracy_;

@@ -78,6 +78,7 @@ private slots:
     void failedWriteNamesItsReason();
     void saveWhereNoFolderCanBe();
     void titleShowsFileAndUnsavedMark();
+    void untitledChangeMarksTitle();
     void exitAsksOnce_data();
     void exitAsksOnce();
     void untitledExit_data();
@@ -321,6 +322,20 @@ void FilesTest::saveWhereNoFolderCanBe() {
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Bytes(plain), QByteArray("x"));
     QVERIFY(Files()->FileName().isEmpty());
+}
+
+// An untitled calculation the user changed shows the mark too; back at the
+// start values it goes.
+void FilesTest::untitledChangeMarksTitle() {
+    const QString plain = form->windowTitle();
+    QVERIFY(!form->isWindowModified());
+    WalkTo(TfMainForm::List1);
+    Type("eZ1", QStringLiteral("21"));
+    QVERIFY(form->isWindowModified());
+    QCOMPARE(form->windowTitle(), plain + QStringLiteral("[*]"));
+    Type("eZ1", QStringLiteral("18"));
+    QVERIFY(!form->isWindowModified());
+    QCOMPARE(form->windowTitle(), plain);
 }
 
 void FilesTest::titleShowsFileAndUnsavedMark() {
