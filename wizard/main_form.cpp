@@ -84,6 +84,11 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
     statusBar->setObjectName(QStringLiteral("sbStatus"));
     statusBar->setSizeGripEnabled(false);
     areas->addWidget(statusBar);
+    // Shown only while it has a word to say: at rest the window keeps the
+    // room of its design.
+    statusBar->hide();
+    connect(statusBar, &QStatusBar::messageChanged, statusBar,
+            [this](const QString& text) { statusBar->setVisible(!text.isEmpty()); });
 
     ShowPage(ListAbout);
     new FileActions(*this); // files, PDF and printing; owned by the form

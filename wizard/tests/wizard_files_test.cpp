@@ -13,12 +13,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -79,6 +83,7 @@ private slots:
     void saveWhereNoFolderCanBe();
     void titleShowsFileAndUnsavedMark();
     void untitledChangeMarksTitle();
+    void pdfButtonNamesAndReports();
     void exitAsksOnce_data();
     void exitAsksOnce();
     void untitledExit_data();
@@ -505,6 +510,31 @@ void FilesTest::pdfOfTheResultsPage() {
         QVERIFY2(found >= 0, qPrintable(wanted));
         at = found + wanted.size();
     }
+}
+
+// "PDF" proposes the calculation's name, adds the extension to a name typed
+// without one, and says in the status bar what it wrote.
+void FilesTest::pdfButtonNamesAndReports() {
+    QVERIFY(Files()->Open(CasePath(QStringLiteral("start_pair"))));
+    WalkOn();
+    QString proposed;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(folder.filePath(QStringLiteral("отчет")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(5);
+    Click("bbPdf");
+    QCOMPARE(proposed, QStringLiteral("start_pair.pdf"));
+    const QString written = folder.filePath(QStringLiteral("отчет.pdf"));
+    QVERIFY(Bytes(written).startsWith("%PDF-"));
+    QCOMPARE(Find<QStatusBar>("sbStatus")->currentMessage(),
+             QStringLiteral("Файл «%1» записан.").arg(QDir::toNativeSeparators(written)));
+    QVERIFY(Boxes().isEmpty());
 }
 
 } // namespace korvel::testing

@@ -595,6 +595,7 @@ void MeshTest::exportsRespectTheUsersFiles() {
     QCOMPARE(Find<QStatusBar>("sbStatus")->currentMessage(),
              QStringLiteral("Файл «%1» записан.").arg(QDir::toNativeSeparators(written)));
     QVERIFY(Boxes().isEmpty());
+    Shoot(form.get(), QStringLiteral("results-sheet-written.png"));
 
     // Again: the folder and the entries as written; the same file is asked
     // about and kept.
@@ -612,6 +613,7 @@ void MeshTest::exportsRespectTheUsersFiles() {
                 edit(dialog, "eAccuracy")->text(), edit(dialog, "eUpper")->text(),
                 edit(dialog, "eLower")->text(),
                 dialog->findChild<QComboBox*>(QStringLiteral("cbControl"))->currentText()};
+            Shoot(dialog, QStringLiteral("dialog-sheet.png"));
             edit(dialog, "eFile")->setText(written);
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")),
                               Qt::LeftButton);
