@@ -218,9 +218,9 @@ TEST(DocumentPages, NoTitleEndsAPageAndPagesAreFull) {
             fullest = std::max(fullest, page.size());
             total += page.size();
         }
-        // A4 in a 10 pt face holds this many lines at least: no more pages
-        // than they need.
-        constexpr std::size_t PageLines = 60;
+        // A4 with 10 mm margins (20 at the binding edge) in a 10 pt face
+        // holds this many lines: no more pages than they need.
+        constexpr std::size_t PageLines = 64;
         EXPECT_LE(pages.size(), (total + PageLines - 1) / PageLines);
         for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
             const auto& page = pages[p];
