@@ -28,41 +28,61 @@ QFont FixedFace(qreal points) {
     return font;
 }
 
-// A page may not end on a title or on the first line of a label that goes
-// on (lines without '='), nor part a continued line (one that starts with
-// blanks, the wheel's value under the pinion's) from the line above.
+// A line that leads on to what follows: a title ("Длина общей нормали:",
+// "Проверка коэффициента перекрытия"), a banner, or the first line of a
+// label that goes on. Values hold '='; verdicts end a sentence.
+bool Leads(const QString& line) {
+    const QString text = line.trimmed();
+    return !text.isEmpty() && !text.contains(QLatin1Char('=')) &&
+           !text.endsWith(QLatin1Char('!')) && !text.endsWith(QLatin1Char('.'));
+}
+
+// A page may not end on a line that leads, even with blank lines after it,
+// nor part a continued line (one that starts with blanks, the wheel's value
+// under the pinion's) from the line above.
 bool MayBreakBefore(const QStringList& lines, qsizetype i) {
     if (i <= 0 || i >= lines.size()) return true;
     const QString& next = lines[i];
-    const QString& prev = lines[i - 1];
-    const bool continues = next.startsWith(QLatin1Char(' ')) && !next.trimmed().isEmpty();
-    const bool leads = !prev.trimmed().isEmpty() && !prev.contains(QLatin1Char('='));
-    return !continues && !leads;
+    if (next.startsWith(QLatin1Char(' ')) && !next.trimmed().isEmpty()) return false;
+    qsizetype last = i - 1;
+    while (last > 0 && lines[last].trimmed().isEmpty())
+        --last;
+    return !Leads(lines[last]);
+}
+
+// The allowed break in (from, to] nearest to `wanted`, or -1.
+qsizetype BreakNear(const QStringList& lines, qsizetype from, qsizetype to, qsizetype wanted) {
+    qsizetype best = -1;
+    for (qsizetype b = to; b > from; --b)
+        if (MayBreakBefore(lines, b) &&
+            (best < 0 || std::abs(b - wanted) < std::abs(best - wanted)))
+            best = b;
+    return best;
 }
 
 } // namespace
 
 std::vector<qsizetype> PageStarts(const QStringList& lines, int perPage) {
     const qsizetype n = lines.size();
-    perPage = std::max(perPage, 1);
-    // The fewest pages the breaks allow, each near an even share.
-    for (qsizetype pages = std::max<qsizetype>(1, (n + perPage - 1) / perPage);; ++pages) {
-        const double share = static_cast<double>(n) / static_cast<double>(pages);
-        std::vector<qsizetype> starts{0};
-        qsizetype start = 0;
-        while (n - start > perPage) {
-            const qsizetype wanted = start + static_cast<qsizetype>(std::ceil(share));
-            qsizetype best = -1;
-            for (qsizetype b = start + perPage; b > start; --b)
-                if (MayBreakBefore(lines, b) &&
-                    (best < 0 || std::abs(b - wanted) < std::abs(best - wanted)))
-                    best = b;
-            // A run of unbreakable lines longer than a page breaks where it must.
-            start = best < 0 ? start + perPage : best;
-            starts.push_back(start);
-        }
-        if (static_cast<qsizetype>(starts.size()) <= pages || pages >= n) return starts;
+    const qsizetype most = std::max(perPage, 1);
+    // Every page as full as the breaks allow ...
+    std::vector<qsizetype> starts{0};
+    while (n - starts.back() > most) {
+        const qsizetype start = starts.back();
+        const qsizetype best = BreakNear(lines, start, start + most, start + most);
+        // A run of unbreakable lines longer than a page breaks where it must.
+        starts.push_back(best < 0 ? start + most : best);
     }
+    // ... but the last, which shares the lines of the last two pages with the
+    // page before it, so that the document does not end on a stub.
+    if (starts.size() >= 2) {
+        const qsizetype from = starts[starts.size() - 2];
+        const qsizetype middle = from + (n - from + 1) / 2;
+        const qsizetype even =
+            BreakNear(lines, std::max(from, n - most - 1), std::min(n - 1, from + most), middle);
+        if (even > 0) starts.back() = even;
+    }
+    return starts;
 }
 
 Document ResultsDocument(const EntryTexts& entries, const std::vector<std::string>& report) {
@@ -87,7 +107,7 @@ void Paint(const Document& document, QPagedPaintDevice& device) {
     const qreal line = metrics.lineSpacing();
     const qreal width = device.width(), height = device.height();
     // Title and rule above, page number below; the body in between.
-    const qreal top = 2.5 * line, bottom = height - 2 * line;
+    const qreal top = 2 * line, bottom = height - 1.5 * line;
     const int perPage = std::max(1, static_cast<int>((bottom - top) / line));
     const std::vector<qsizetype> starts = PageStarts(document.lines, perPage);
     const int pages = static_cast<int>(starts.size());
@@ -115,8 +135,10 @@ std::optional<file::WriteRefusal> WritePdf(const Document& document, const QStri
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Korvel"));
         writer.setResolution(300);
+        // The binding edge's 20 mm, 10 elsewhere: a report of the usual
+        // length fills three pages.
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
+                                         QMarginsF(20, 10, 10, 10), QPageLayout::Millimeter));
         Paint(document, writer);
         return true;
     });

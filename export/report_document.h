@@ -27,9 +27,10 @@ struct Document {
 // The document of a report as the export composes it.
 Document ResultsDocument(const EntryTexts& entries, const std::vector<std::string>& report);
 
-// Where each page of `lines` starts, `perPage` lines a page at most: as
-// few pages as fit, filled evenly, never parting the wheel's value from the
-// pinion's above it nor a title from what it heads.
+// Where each page of `lines` starts, `perPage` lines a page at most: every
+// page filled as far as the breaks allow, the last two sharing their lines
+// evenly; never parting the wheel's value from the pinion's above it, nor a
+// title (even with blank lines after it) from what it heads.
 std::vector<qsizetype> PageStarts(const QStringList& lines, int perPage);
 
 // Lays the document out on the device's pages.

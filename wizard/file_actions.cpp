@@ -1,6 +1,7 @@
 #include "file_actions.h"
 
 #include "checked_file.h"
+#include "export_target.h"
 #include "measured_dialog.h"
 #include "messages.h"
 #include "output_table.h"
@@ -133,7 +134,10 @@ FileActions::FileActions(FormOperations& owner)
     form.OnPageChanged(this, showResultsButtons);
     showResultsButtons();
     form.OnEntriesChanged(this, [this] { Track(); });
-    form.OnUserEdit(this, [this] { userEdited = true; });
+    form.OnUserEdit(this, [this] {
+        userEdited = true;
+        UpdateTitle();
+    });
 
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -165,8 +169,11 @@ void FileActions::Track() { UpdateTitle(); }
 
 void FileActions::UpdateTitle() {
     if (fileName.isEmpty()) {
-        window->setWindowTitle(plainTitle);
-        window->setWindowModified(false);
+        // The mark of a change only once there is one: the untouched
+        // window keeps its plain title.
+        const bool modified = Modified();
+        window->setWindowTitle(modified ? plainTitle + QStringLiteral("[*]") : plainTitle);
+        window->setWindowModified(modified);
         return;
     }
     window->setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — ") + plainTitle);
@@ -310,7 +317,11 @@ bool FileActions::WritePdf(const QString& path) {
     if (!pair) return false;
     const auto failure = gear::output::Write(*gear::output::RowOf("--pdf"), *pair, {},
                                              QFile::encodeName(path).toStdString());
-    if (!failure) return true;
+    if (!failure) {
+        RememberExportFolder(path);
+        form.ShowStatus(WrittenMessage(path));
+        return true;
+    }
     ShowFailure(QStringLiteral("PDF"),
                 QStringLiteral("Не удалось записать файл «%1»: %2.")
                     .arg(Shown(path), QString::fromStdString(failure->refusal.Reason())));
@@ -318,30 +329,39 @@ bool FileActions::WritePdf(const QString& path) {
 }
 
 void FileActions::ExportPdf() {
-    const QString path =
-        ChooseFile(true, QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (!path.isEmpty()) WritePdf(path);
+    // Named after the calculation's file, in the folder written to last.
+    const QString stem =
+        fileName.isEmpty() ? QStringLiteral("расчет") : QFileInfo(fileName).completeBaseName();
+    const QString start =
+        QDir(LastExportFolder(fileName.isEmpty() ? QString() : QFileInfo(fileName).path()))
+            .filePath(stem + QStringLiteral(".pdf"));
+    const QString chosen = QFileDialog::getSaveFileName(window, QStringLiteral("Сохранить"), start,
+                                                        QStringLiteral("Документы PDF (*.pdf)"));
+    const QString path = WithSuffix(chosen, QStringLiteral("pdf"));
+    // The file dialog asked about the name as chosen, not with the extension added.
+    if (path.isEmpty() || (path != chosen && !MayReplace(window, path))) return;
+    WritePdf(path);
 }
 
 void FileActions::ExportSheet() {
     const auto pair = form.Calculated();
     if (!pair) return;
-    const QString folder = fileName.isEmpty() ? QDir::homePath() : QFileInfo(fileName).path();
-    SheetDialog dialog(pair->Separator(), folder, window);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const QString path = dialog.FilePath();
-    const auto failure =
-        gear::output::Write(*gear::output::RowOf("--sheet"), *pair, dialog.Request(),
-                            QFile::encodeName(path).toStdString());
-    if (!failure) return;
-    // The file's own failure in the PDF export's words; a sheet not drawn as before.
-    const QString reason = failure->made ? QString::fromStdString(failure->refusal.Reason())
-                                         : QStringLiteral("контур зубьев не построен");
-    ShowFailure(
-        QStringLiteral("Чертеж"),
-        failure->refusal.failure
-            ? QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), reason)
-            : QStringLiteral("Не удалось записать файл «%1».\n%2").arg(Shown(path), reason));
+    const auto write = [pair](const gear::output::Request& request,
+                              const QString& path) -> QString {
+        const auto failure = gear::output::Write(*gear::output::RowOf("--sheet"), *pair, request,
+                                                 QFile::encodeName(path).toStdString());
+        if (!failure) return {};
+        // The file's own failure in the PDF export's words; a sheet not drawn as before.
+        const QString reason = failure->made ? QString::fromStdString(failure->refusal.Reason())
+                                             : QStringLiteral("контур зубьев не построен");
+        return failure->refusal.failure
+                   ? QStringLiteral("Не удалось записать файл «%1»: %2.").arg(Shown(path), reason)
+                   : QStringLiteral("Не удалось записать файл «%1».\n%2").arg(Shown(path), reason);
+    };
+    const QString folder =
+        LastExportFolder(fileName.isEmpty() ? QString() : QFileInfo(fileName).path());
+    SheetDialog dialog(pair->Separator(), folder, write, window);
+    if (dialog.exec() == QDialog::Accepted) form.ShowStatus(WrittenMessage(dialog.FilePath()));
 }
 
 void FileActions::PrintResults() {

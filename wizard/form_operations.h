@@ -47,6 +47,9 @@ public:
     // The calculation the results page shows, which every output is written
     // from; null until the first report.
     virtual std::shared_ptr<const gear::CalculatedPair> Calculated() const = 0;
+    // A word on what was done ("Файл … записан.") in the status bar, for a
+    // while.
+    virtual void ShowStatus(const QString& text) = 0;
 
     // Calls `run` while `receiver` lives: after any change of an entry, the
     // program's own included; after the user's own edits only; after the

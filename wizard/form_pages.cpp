@@ -5,6 +5,8 @@
 // entries come from the table of entries; only where they sit is said here.
 #include "entries.h"
 #include "main_form.h"
+
+#include "export_target.h"
 #include "mesh_panel.h"
 #include "pictures.h"
 #include "shift_map_window.h"
@@ -519,7 +521,7 @@ void TfMainForm::BuildResultsPage(QWidget* page) {
     reportView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Paint(reportView, QPalette::Base, palette().color(QPalette::Button));
     area->addWidget(reportView);
-    AddMeshTab(reportView, separator);
+    MeshPanel* mesh = AddMeshTab(reportView, separator);
     noticeLabel = new QLabel(page);
     noticeLabel->setObjectName(QStringLiteral("lNotice"));
     noticeLabel->setWordWrap(true);
@@ -528,6 +530,9 @@ void TfMainForm::BuildResultsPage(QWidget* page) {
     noticeLabel->setStyleSheet(QStringLiteral("color: #8a4b00;"));
     noticeLabel->hide();
     area->addWidget(noticeLabel);
+    connect(mesh, &MeshPanel::exported, this, [this](const QString& path, bool ok) {
+        if (ok) ShowStatus(WrittenMessage(path));
+    });
 
     stagingView = new QPlainTextEdit(page);
     stagingView->setObjectName(QStringLiteral("mmIshDat"));

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,6 +80,15 @@ TfMainForm::TfMainForm(QWidget* parent) : QWidget(parent), separator(SystemDecim
     }
     areas->addWidget(pages, 1);
     areas->addWidget(BuildButtonPanel());
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("sbStatus"));
+    statusBar->setSizeGripEnabled(false);
+    areas->addWidget(statusBar);
+    // Shown only while it has a word to say: at rest the window keeps the
+    // room of its design.
+    statusBar->hide();
+    connect(statusBar, &QStatusBar::messageChanged, statusBar,
+            [this](const QString& text) { statusBar->setVisible(!text.isEmpty()); });
 
     ShowPage(ListAbout);
     new FileActions(*this); // files, PDF and printing; owned by the form

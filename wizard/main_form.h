@@ -29,6 +29,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QStatusBar;
 
 namespace gear {
 struct CalculatedPair;
@@ -76,6 +77,7 @@ public:
     QWidget* HeaderPanel() const override { return headerPanel; }
     QWidget* VariantGroup() override;
     QString ReportText() const override;
+    void ShowStatus(const QString& text) override;
     void OnEntriesChanged(QObject* receiver, std::function<void()> run) override;
     void OnUserEdit(QObject* receiver, std::function<void()> run) override;
     void OnPageChanged(QObject* receiver, std::function<void()> run) override;
@@ -168,6 +170,7 @@ private:
     bool tipModified = false;
 
     QWidget* headerPanel = nullptr; // Panel1
+    QStatusBar* statusBar = nullptr;
     QHash<QString, QWidget*> groups;
     std::vector<QObject*> followed; // the controls FollowControls has connected
     QLabel* stageTitle = nullptr;   // LShapka

@@ -2,6 +2,8 @@
 // record, the pages, the places for their controls and word of changes.
 #include "main_form.h"
 
+#include <QStatusBar>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -84,6 +86,12 @@ bool TfMainForm::GoToPage(Page page) {
 QWidget* TfMainForm::VariantGroup() {
     EnsurePage(List1);
     return GroupBox("gb6");
+}
+
+void TfMainForm::ShowStatus(const QString& text) {
+    // Long enough to be read after the dialog closes.
+    constexpr int ShownMs = 10000;
+    statusBar->showMessage(text, ShownMs);
 }
 
 QString TfMainForm::ReportText() const {

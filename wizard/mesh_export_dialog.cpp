@@ -1,5 +1,6 @@
 #include "mesh_export_dialog.h"
 
+#include "export_target.h"
 #include "faults.h"
 #include "messages.h"
 #include "number_text.h"
@@ -34,7 +35,8 @@ MeshExportDialog::MeshExportDialog(Format format, char separator, QWidget* paren
     const QString suffix = format == Dxf   ? QStringLiteral(".dxf")
                            : format == Svg ? QStringLiteral(".svg")
                                            : QStringLiteral(".step");
-    eFile_ = new QLineEdit(QDir::home().filePath(QStringLiteral("шестерня") + suffix), this);
+    eFile_ =
+        new QLineEdit(QDir(LastExportFolder()).filePath(QStringLiteral("шестерня") + suffix), this);
     eFile_->setObjectName(QStringLiteral("eFile"));
     eFile_->setMinimumWidth(260);
     auto* bbBrowse = new QPushButton(QStringLiteral("Обзор..."), this);
@@ -80,7 +82,12 @@ const gear::output::Row& MeshExportDialog::Row() const {
     return *gear::output::RowOf(option);
 }
 
-QString MeshExportDialog::FilePath() const { return eFile_->text().trimmed(); }
+QString MeshExportDialog::FilePath() const {
+    const QString suffix = format_ == Dxf   ? QStringLiteral("dxf")
+                           : format_ == Svg ? QStringLiteral("svg")
+                                            : QStringLiteral("step");
+    return WithSuffix(eFile_->text().trimmed(), suffix);
+}
 
 void MeshExportDialog::accept() {
     // A bad entry keeps the dialog open with the text as typed.
@@ -102,6 +109,11 @@ void MeshExportDialog::accept() {
         return;
     }
     request_ = std::get<gear::output::Request>(std::move(checked));
+    eFile_->setText(FilePath());
+    if (!MayReplace(this, FilePath())) {
+        eFile_->setFocus();
+        return;
+    }
     QDialog::accept();
 }
 
@@ -109,8 +121,8 @@ void MeshExportDialog::Browse() {
     const QString filter = format_ == Dxf   ? QStringLiteral("Чертеж DXF (*.dxf)")
                            : format_ == Svg ? QStringLiteral("Рисунок SVG (*.svg)")
                                             : QStringLiteral("Модель STEP (*.step *.stp)");
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, windowTitle(), eFile_->text(), filter);
+    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(), eFile_->text(), filter,
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty()) eFile_->setText(chosen);
 }
 

@@ -1,9 +1,11 @@
 #include "mesh_panel.h"
 
 #include "checked_file.h"
+#include "export_target.h"
 #include "mesh_export_dialog.h"
 #include "messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -232,6 +234,7 @@ void MeshPanel::ExportOutline(int format) {
         progress->deleteLater();
         writing_ = false;
         if (!failure.isEmpty()) ShowEntryError(this, WriteFailureMessage(path, failure));
+        if (failure.isEmpty()) RememberExportFolder(path);
         emit exported(path, failure.isEmpty());
     });
     watcher->setFuture(QtConcurrent::run([=]() -> QString {
@@ -267,12 +270,19 @@ QString MeshPanel::ExportPdf(const QString& path) const {
 
 void MeshPanel::ExportViewPdf() {
     if (!view_->HasCalculation()) return;
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Изображение зацепления в PDF"), QStringLiteral("зацепление.pdf"),
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Изображение зацепления в PDF"),
+        QDir(LastExportFolder()).filePath(QStringLiteral("зацепление.pdf")),
         QStringLiteral("Документ PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (const QString failure = ExportPdf(path); !failure.isEmpty())
+    const QString path = WithSuffix(chosen, QStringLiteral("pdf"));
+    // The file dialog asked about the name as chosen, not with the extension added.
+    if (path.isEmpty() || (path != chosen && !MayReplace(this, path))) return;
+    if (const QString failure = ExportPdf(path); !failure.isEmpty()) {
         ShowEntryError(this, WriteFailureMessage(path, failure));
+        return;
+    }
+    RememberExportFolder(path);
+    emit exported(path, true);
 }
 
 } // namespace korvel

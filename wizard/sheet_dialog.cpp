@@ -1,5 +1,6 @@
 #include "sheet_dialog.h"
 
+#include "export_target.h"
 #include "faults.h"
 #include "messages.h"
 #include "number_text.h"
@@ -13,13 +14,29 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace korvel {
 
-SheetDialog::SheetDialog(char separator, const QString& folder, QWidget* parent)
-    : QDialog(parent), separator_(separator) {
+namespace {
+
+const QString SheetGroup = QStringLiteral("sheet");
+
+// The names proposed for the sheet, apart from the outlines' "шестерня.dxf".
+QString SheetName(int gear) {
+    return gear == 1 ? QStringLiteral("колесо-чертеж") : QStringLiteral("шестерня-чертеж");
+}
+
+} // namespace
+
+SheetDialog::SheetDialog(char separator, const QString& folder, Writer writer, QWidget* parent)
+    : QDialog(parent), separator_(separator), writer_(std::move(writer)) {
     setObjectName(QStringLiteral("fmSheet"));
     setWindowTitle(QStringLiteral("Чертеж зубчатого колеса"));
 
@@ -38,7 +55,18 @@ SheetDialog::SheetDialog(char separator, const QString& folder, QWidget* parent)
     eLower_ = new QLineEdit(this);
     eLower_->setObjectName(QStringLiteral("eLower"));
 
-    eFile_ = new QLineEdit(QDir(folder).filePath(QStringLiteral("шестерня.dxf")), this);
+    {
+        QSettings settings(QStringLiteral("Brenvo"), QStringLiteral("Korvel"));
+        settings.beginGroup(SheetGroup);
+        cbControl_->setCurrentIndex(
+            std::clamp(settings.value(QStringLiteral("control"), 0).toInt(), 0, 2));
+        eAccuracy_->setText(
+            settings.value(QStringLiteral("accuracy"), eAccuracy_->text()).toString());
+        eUpper_->setText(settings.value(QStringLiteral("upper")).toString());
+        eLower_->setText(settings.value(QStringLiteral("lower")).toString());
+    }
+
+    eFile_ = new QLineEdit(QDir(folder).filePath(SheetName(0) + QStringLiteral(".dxf")), this);
     eFile_->setObjectName(QStringLiteral("eFile"));
     eFile_->setMinimumWidth(260);
     auto* bbBrowse = new QPushButton(QStringLiteral("Обзор..."), this);
@@ -48,9 +76,8 @@ SheetDialog::SheetDialog(char separator, const QString& folder, QWidget* parent)
     connect(cbGear_, &QComboBox::currentIndexChanged, this, [this](int index) {
         const QFileInfo file(eFile_->text());
         const QString stem = file.completeBaseName();
-        if (stem != QStringLiteral("шестерня") && stem != QStringLiteral("колесо")) return;
-        const QString name = index == 0 ? QStringLiteral("шестерня") : QStringLiteral("колесо");
-        eFile_->setText(file.dir().filePath(name + QLatin1Char('.') + file.suffix()));
+        if (stem != SheetName(0) && stem != SheetName(1)) return;
+        eFile_->setText(file.dir().filePath(SheetName(index) + QLatin1Char('.') + file.suffix()));
     });
 
     auto* fileRow = new QHBoxLayout;
@@ -85,7 +112,18 @@ gear::output::RequestEntries SheetDialog::Typed() const {
     return typed;
 }
 
-QString SheetDialog::FilePath() const { return eFile_->text().trimmed(); }
+QString SheetDialog::FilePath() const {
+    return WithSuffix(eFile_->text().trimmed(), QStringLiteral("dxf"));
+}
+
+void SheetDialog::RememberEntries() const {
+    QSettings settings(QStringLiteral("Brenvo"), QStringLiteral("Korvel"));
+    settings.beginGroup(SheetGroup);
+    settings.setValue(QStringLiteral("control"), cbControl_->currentIndex());
+    settings.setValue(QStringLiteral("accuracy"), eAccuracy_->text().trimmed());
+    settings.setValue(QStringLiteral("upper"), eUpper_->text().trimmed());
+    settings.setValue(QStringLiteral("lower"), eLower_->text().trimmed());
+}
 
 void SheetDialog::accept() {
     // Deviations may be left empty, to be written in by hand; typed ones
@@ -104,19 +142,40 @@ void SheetDialog::accept() {
         wrong->selectAll();
         return;
     }
-    if (FilePath().isEmpty()) {
+    const QString path = FilePath();
+    if (path.isEmpty()) {
         ShowEntryError(this, "Укажите имя файла!");
         eFile_->setFocus();
         return;
     }
     request_ = std::get<gear::output::Request>(std::move(checked));
+    eFile_->setText(path);
+    if (!MayReplace(this, path)) {
+        eFile_->setFocus();
+        return;
+    }
+    if (writer_) {
+        const QString failure = writer_(request_, path);
+        if (!failure.isEmpty()) {
+            // The reason beside the entries, which the user may mend.
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Чертеж"), failure,
+                            QMessageBox::Ok, this);
+            box.setProperty(StoredTextProperty, failure);
+            box.exec();
+            eFile_->setFocus();
+            return;
+        }
+    }
+    RememberEntries();
+    RememberExportFolder(path);
     QDialog::accept();
 }
 
 void SheetDialog::Browse() {
     const QString chosen =
         QFileDialog::getSaveFileName(this, windowTitle(), eFile_->text(),
-                                     QStringLiteral("Чертеж DXF (*.dxf);;Документ PDF (*.pdf)"));
+                                     QStringLiteral("Чертеж DXF (*.dxf);;Документ PDF (*.pdf)"),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty()) eFile_->setText(chosen);
 }
 

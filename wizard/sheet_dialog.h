@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 
@@ -18,22 +20,33 @@ inline constexpr const char* DeviationsMessage =
 class SheetDialog : public QDialog {
     Q_OBJECT
 public:
-    SheetDialog(char separator, const QString& folder, QWidget* parent = nullptr);
+    // Writes the sheet of the request to a path: empty when written,
+    // otherwise the message to show.
+    using Writer = std::function<QString(const gear::output::Request&, const QString&)>;
+
+    // The file proposed in `folder`; accuracy, deviations and the control
+    // size as the last sheet written had them.
+    SheetDialog(char separator, const QString& folder, Writer writer, QWidget* parent = nullptr);
 
     // The request as typed and accepted, checked by the rule korvel-cli's
     // options follow too; the hand, tip and separator come with the calculation.
     const gear::output::Request& Request() const { return request_; }
+    // The file as typed, ".dxf" added when it names no extension.
     QString FilePath() const;
 
+    // Checks the entries, asks before replacing a file, writes; a failed
+    // write keeps the dialog open with its reason.
     void accept() override;
 
 private:
     void Browse();
+    void RememberEntries() const;
 
     gear::output::RequestEntries Typed() const;
 
     char separator_;
     gear::output::Request request_;
+    Writer writer_;
     QComboBox* cbGear_;
     QComboBox* cbControl_;
     QLineEdit* eAccuracy_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 
@@ -15,13 +16,11 @@ constexpr double Pi = std::numbers::pi;
 
 // The frame of an A3 sheet: 20 mm at the binding edge, 5 mm elsewhere.
 constexpr double FrameLeft = 20, FrameMargin = 5;
-constexpr double DeviationHeight = 2.5;
-// The name column's text shrinks to the next standard height when a long
-// name would not fit in its 65 mm.
-constexpr double SmallTextHeight = 2.5;
 // The letters of the drawing fonts with their spacing run up to 0.75 of
 // the capitals' height wide.
 constexpr double LetterWidth = 0.75;
+// A text narrowed to fit keeps at least this much of its width.
+constexpr double NarrowestWidth = 0.6;
 
 // The standard scales of drawings, largest first.
 constexpr struct {
@@ -36,12 +35,16 @@ std::size_t Letters(const std::string& text) {
         std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// The standard letter height for a text in a column: the table's, or the
-// next smaller one when the text would not fit.
-double FittingHeight(const std::string& text, double column) {
-    return static_cast<double>(Letters(text)) * LetterWidth * TableTextHeight <= column - 3
-               ? TableTextHeight
-               : SmallTextHeight;
+double TextLength(const std::string& text, double height) {
+    return static_cast<double>(Letters(text)) * LetterWidth * height;
+}
+
+// The width factor that fits a text into a column with `clear` mm free at
+// either side.
+double FittingWidth(const std::string& text, double column, double height = TableTextHeight,
+                    double clear = 1.5) {
+    const double natural = TextLength(text, height), room = column - 2 * clear;
+    return natural <= room ? 1.0 : std::max(NarrowestWidth, room / natural);
 }
 
 std::string Length(double value, char separator) { return FormatFixed(value, 7, 3, separator); }
@@ -55,23 +58,22 @@ std::string Plain(double value, char separator) {
     return text == "-0" ? "0" : text;
 }
 
-// An angle in degrees, minutes and seconds, the zero parts left out: 16°,
-// 8°30′, 12°50′20″.
-std::string DegreesMinutes(double radians) {
-    const long seconds = std::lround(std::abs(radians) * 180 / Pi * 3600);
-    std::string text = std::to_string(seconds / 3600) + "°";
-    const long minutes = seconds / 60 % 60, rest = seconds % 60;
-    if (minutes != 0 || rest != 0) text += std::to_string(minutes) + "′";
-    if (rest != 0) text += std::to_string(rest) + "″";
-    return radians < 0 ? "-" + text : text;
-}
-
 bool StandardRack(const TGearResults& g) {
     return std::abs(g.Alpha - 20 * Pi / 180) < 1e-9 && std::abs(g.HaStar - 1) < 1e-9 &&
            std::abs(g.CStar - 0.25) < 1e-9;
 }
 
 } // namespace
+
+std::string DegreesMinutes(double radians) {
+    const long seconds = std::lround(std::abs(radians) * 180 / Pi * 3600);
+    const long minutes = seconds / 60 % 60, rest = seconds % 60;
+    auto twoDigits = [](long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    std::string text = std::to_string(seconds / 3600) + "°";
+    if (minutes != 0 || rest != 0) text += twoDigits(minutes) + "′";
+    if (rest != 0) text += twoDigits(rest) + "″";
+    return radians < 0 ? "-" + text : text;
+}
 
 std::string AccuracyText(const std::string& typed) {
     const auto first = typed.find_first_not_of(' ');
@@ -133,22 +135,12 @@ std::vector<TableRow> TableRows(const TGearResults& g, const SheetChoices& c) {
     return rows;
 }
 
-Sheet ComposeSheet(const TGearResults& g, const SheetChoices& c) {
-    const bool pinion = c.member == form::Member::Pinion;
-    Sheet sheet;
-    const double right = sheet.width - FrameMargin, top = sheet.height - FrameMargin;
-    const double left = FrameLeft, bottom = FrameMargin;
-    auto line = [&sheet](double x1, double y1, double x2, double y2, Stroke stroke) {
-        sheet.lines.push_back({{x1, y1}, {x2, y2}, stroke});
-    };
-    // The frame.
-    line(left, bottom, right, bottom, Stroke::Main);
-    line(right, bottom, right, top, Stroke::Main);
-    line(right, top, left, top, Stroke::Main);
-    line(left, top, left, bottom, Stroke::Main);
+namespace {
 
-    // The table, hanging from the frame's upper right corner.
-    const std::vector<TableRow> rows = TableRows(g, c);
+using LineAdder = std::function<void(double, double, double, double, Stroke)>;
+
+void AddTable(Sheet& sheet, const std::vector<TableRow>& rows, double right, double top,
+              const LineAdder& line) {
     const double tableWidth = ColumnWidths[0] + ColumnWidths[1] + ColumnWidths[2];
     const double x0 = right - tableWidth, x1 = x0 + ColumnWidths[0], x2 = x1 + ColumnWidths[1];
     const double tableBottom = top - RowHeight * static_cast<double>(rows.size());
@@ -164,62 +156,179 @@ Sheet ComposeSheet(const TGearResults& g, const SheetChoices& c) {
             const bool newPart = rows[i - 1].part != row.part;
             line(x0, rowTop, right, rowTop, newPart ? Stroke::Main : Stroke::Thin);
         }
+        // Every text of the table in one height, long ones narrowed instead.
         const double base = rowBottom + (RowHeight - TableTextHeight) / 2;
-        const double nameHeight = FittingHeight(row.name, ColumnWidths[0]);
-        sheet.texts.push_back({{x0 + 1.5, rowBottom + (RowHeight - nameHeight) / 2},
-                               nameHeight,
+        sheet.texts.push_back({{x0 + 1.5, base},
+                               TableTextHeight,
                                Align::Left,
-                               row.name});
+                               row.name,
+                               FittingWidth(row.name, ColumnWidths[0])});
         if (!row.symbol.empty())
             sheet.texts.push_back(
                 {{x1 + ColumnWidths[1] / 2, base}, TableTextHeight, Align::Centre, row.symbol});
         if (row.upper.empty() && row.lower.empty()) {
-            if (!row.value.empty()) {
-                const double height = FittingHeight(row.value, ColumnWidths[2]);
-                sheet.texts.push_back(
-                    {{x2 + ColumnWidths[2] / 2, rowBottom + (RowHeight - height) / 2},
-                     height,
-                     Align::Centre,
-                     row.value});
-            }
+            if (!row.value.empty())
+                sheet.texts.push_back({{x2 + ColumnWidths[2] / 2, base},
+                                       TableTextHeight,
+                                       Align::Centre,
+                                       row.value,
+                                       FittingWidth(row.value, ColumnWidths[2])});
             continue;
         }
-        // The value with its deviations set small after it, the upper above.
+        // The value with its deviations set one size smaller after it, the
+        // upper above.
         sheet.texts.push_back({{x2 + 2, base}, TableTextHeight, Align::Left, row.value});
-        const double after =
-            x2 + 3 + static_cast<double>(Letters(row.value)) * LetterWidth * TableTextHeight;
+        const double after = x2 + 3 + TextLength(row.value, TableTextHeight);
         if (!row.upper.empty())
             sheet.texts.push_back({{after, rowBottom + RowHeight / 2 + 0.6},
-                                   DeviationHeight,
+                                   SmallTextHeight,
                                    Align::Left,
                                    row.upper});
         if (!row.lower.empty())
             sheet.texts.push_back(
-                {{after, rowBottom + 1.2}, DeviationHeight, Align::Left, row.lower});
+                {{after, rowBottom + 1.2}, SmallTextHeight, Align::Left, row.lower});
     }
+}
 
-    // The front view in the field left of the table, at the largest standard
-    // scale that leaves room round the tip circle.
-    const double fieldRight = x0 - 5;
-    const double room = std::min(fieldRight - left, top - bottom) - 30;
-    const double da = pinion ? g.Da1 : g.Da2;
-    auto scale = std::find_if(std::begin(Scales), std::end(Scales),
-                              [&](const auto& s) { return da * s.factor <= room; });
+// The title block of a drawing's first sheet (form 1 of the standard for the
+// main inscription), 185 by 55 mm with its lower right corner on the
+// frame's. The sizes used:
+//   left part, 65 mm: columns 7 (Изм.), 10 (Лист), 23 (№ докум.), 15 (Подп.)
+//   and 10 mm (Дата), in eleven rows of 5 mm: four for changes, the
+//   captions' row, then Разраб., Пров., Т.контр., one free, Н.контр., Утв.,
+//   whose captions span the first two columns;
+//   right part, 120 mm: the designation 15 mm high across it; below, 70 mm
+//   for the name (25 mm high) over the material (15 mm), and 50 mm for Лит.
+//   (three cells of 5 mm), Масса (17 mm) and Масштаб (18 mm), captions in
+//   5 mm over values in 15 mm, then Лист (20 mm) and Листов (30 mm) in a row
+//   of 5 mm, then 15 mm for the maker.
+// Filled: the name, the scale and the sheets; the rest is the user's.
+void AddTitleBlock(Sheet& sheet, double right, double bottom, const std::string& name,
+                   const std::string& scale, const LineAdder& line) {
+    const double x = right - TitleBlockWidth, y = bottom;
+    const double top = y + TitleBlockHeight;
+    // A caption in its cell of `cell` mm, at its middle or 1 mm from its left.
+    auto caption = [&sheet](double cx, double cy, const char* text, double cell,
+                            Align align = Align::Centre) {
+        sheet.texts.push_back({{cx, cy},
+                               SmallTextHeight,
+                               align,
+                               text,
+                               FittingWidth(text, cell, SmallTextHeight, 0.5)});
+    };
+    // The outline and the left part's columns.
+    line(x, top, right, top, Stroke::Main);
+    line(x, y, x, top, Stroke::Main);
+    constexpr double Columns[] = {7, 17, 40, 55, 65};
+    for (const double c : Columns)
+        line(x + c, c == 7 ? y + 30 : y, x + c, top, Stroke::Main);
+    for (int row = 1; row < 11; ++row) {
+        const double ry = y + 5 * row;
+        line(x, ry, x + 65, ry, row == 6 || row == 7 ? Stroke::Main : Stroke::Thin);
+    }
+    constexpr const char* Heads[] = {"Изм.", "Лист", "№ докум.", "Подп.", "Дата"};
+    double from = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        caption(x + (from + Columns[i]) / 2, y + 31.25, Heads[i], Columns[i] - from);
+        from = Columns[i];
+    }
+    constexpr const char* Roles[] = {"Разраб.", "Пров.", "Т.контр.", "", "Н.контр.", "Утв."};
+    for (int i = 0; i < 6; ++i)
+        if (*Roles[i]) caption(x + 1, y + 26.25 - 5 * i, Roles[i], 17, Align::Left);
+
+    // The right part.
+    const double r = x + 65, split = r + 70;
+    line(r, y + 40, right, y + 40, Stroke::Main);
+    line(split, y, split, y + 40, Stroke::Main);
+    line(r, y + 15, split, y + 15, Stroke::Main);
+    for (const double ry : {y + 15, y + 20, y + 35})
+        line(split, ry, right, ry, Stroke::Main);
+    line(split + 15, y + 20, split + 15, y + 40, Stroke::Main);
+    line(split + 32, y + 20, split + 32, y + 40, Stroke::Main);
+    line(split + 5, y + 20, split + 5, y + 35, Stroke::Thin);
+    line(split + 10, y + 20, split + 10, y + 35, Stroke::Thin);
+    line(split + 20, y + 15, split + 20, y + 20, Stroke::Main);
+    caption(split + 7.5, y + 36.25, "Лит.", 15);
+    caption(split + 23.5, y + 36.25, "Масса", 17);
+    caption(split + 41, y + 36.25, "Масштаб", 18);
+    caption(split + 1, y + 16.25, "Лист", 10, Align::Left);
+    caption(split + 21, y + 16.25, "Листов", 15, Align::Left);
+    auto entry = [&sheet](double cx, double cy, const std::string& text, double height) {
+        sheet.texts.push_back({{cx, cy}, height, Align::Centre, text});
+    };
+    entry(split + 41, y + 27.5 - TableTextHeight / 2, scale, TableTextHeight);
+    entry(split + 15, y + 16.25, "1", SmallTextHeight);
+    entry(split + 42.5, y + 16.25, "1", SmallTextHeight);
+    entry(r + 35, y + 27.5 - NameTextHeight / 2, name, NameTextHeight);
+}
+
+} // namespace
+
+Sheet ComposeSheet(const TGearResults& g, const SheetChoices& c) {
+    const bool pinion = c.member == form::Member::Pinion;
+    Sheet sheet;
+    const double right = sheet.width - FrameMargin, top = sheet.height - FrameMargin;
+    const double left = FrameLeft, bottom = FrameMargin;
+    const LineAdder line = [&sheet](double x1, double y1, double x2, double y2, Stroke stroke) {
+        sheet.lines.push_back({{x1, y1}, {x2, y2}, stroke});
+    };
+    // The frame.
+    line(left, bottom, right, bottom, Stroke::Main);
+    line(right, bottom, right, top, Stroke::Main);
+    line(right, top, left, top, Stroke::Main);
+    line(left, top, left, bottom, Stroke::Main);
+
+    // The table, hanging from the frame's upper right corner.
+    AddTable(sheet, TableRows(g, c), right, top, line);
+    const double tableLeft = right - (ColumnWidths[0] + ColumnWidths[1] + ColumnWidths[2]);
+
+    // The views in the field left of the table and above the title block,
+    // at the largest standard scale that leaves room for the centre lines
+    // and the sizes: the front view, then the side view with the tip
+    // diameter to its right and the face width above it.
+    const double da = pinion ? g.Da1 : g.Da2, b = pinion ? g.B1 : g.B2;
+    const double fieldLeft = left + 10, fieldRight = tableLeft - 10;
+    const double fieldBottom = bottom + TitleBlockHeight + 10, fieldTop = top - 10;
+    constexpr double Reach = 5, Gap = 20, SizeRoom = 20;
+    const double across = fieldRight - fieldLeft - 2 * Reach - Gap - SizeRoom;
+    const double upright = fieldTop - fieldBottom - 2 * Reach - SizeRoom;
+    auto scale = std::find_if(std::begin(Scales), std::end(Scales), [&](const auto& s) {
+        return (da + b) * s.factor <= across && da * s.factor <= upright;
+    });
     if (scale == std::end(Scales)) scale = std::end(Scales) - 1;
     const double k = scale->factor;
-    const form::Point centre{(left + fieldRight) / 2, (bottom + top) / 2};
+    sheet.scale = k;
+    const double width = k * (da + b) + 2 * Reach + Gap + SizeRoom;
+    const form::Point centre{(fieldLeft + fieldRight - width) / 2 + Reach + k * da / 2,
+                             (fieldBottom + fieldTop - SizeRoom) / 2};
 
     for (const form::Point& p : form::CutToothForm(g, c.member, c.tip).outline)
         sheet.outline.push_back({centre.x + k * p.x, centre.y + k * p.y});
-    sheet.circles.push_back({centre, k * (pinion ? g.D1 : g.D2) / 2, Stroke::Chain});
+    const double d = pinion ? g.D1 : g.D2;
+    sheet.circles.push_back({centre, k * d / 2, Stroke::Chain});
     sheet.circles.push_back({centre, k * da / 2, Stroke::Thin});
     sheet.circles.push_back({centre, k * (pinion ? g.Df1 : g.Df2) / 2, Stroke::Thin});
-    const double reach = k * da / 2 + 5;
+    const double reach = k * da / 2 + Reach;
     line(centre.x - reach, centre.y, centre.x + reach, centre.y, Stroke::Chain);
     line(centre.x, centre.y - reach, centre.x, centre.y + reach, Stroke::Chain);
-    const std::string title = pinion ? "Шестерня" : "Колесо";
-    sheet.texts.push_back(
-        {{centre.x, centre.y - reach - 10}, 5, Align::Centre, title + "   М " + scale->text});
+
+    // The side view: the tip cylinder's outline, the reference cylinder's
+    // trace in chain line and the axis; a view shows no root lines.
+    const double x0 = centre.x + reach + Gap, x1 = x0 + k * b;
+    const double yTip = centre.y + k * da / 2, yFoot = centre.y - k * da / 2;
+    line(x0, yFoot, x1, yFoot, Stroke::Main);
+    line(x1, yFoot, x1, yTip, Stroke::Main);
+    line(x1, yTip, x0, yTip, Stroke::Main);
+    line(x0, yTip, x0, yFoot, Stroke::Main);
+    for (const double sign : {1.0, -1.0})
+        line(x0 - 2, centre.y + sign * k * d / 2, x1 + 2, centre.y + sign * k * d / 2,
+             Stroke::Chain);
+    line(x0 - Reach, centre.y, x1 + Reach, centre.y, Stroke::Chain);
+    sheet.dimensions.push_back(
+        {{x1, yFoot}, {x1, yTip}, x1 + 12, true, "Ø" + Plain(da, c.separator)});
+    sheet.dimensions.push_back({{x0, yTip}, {x1, yTip}, yTip + 10, false, Plain(b, c.separator)});
+
+    AddTitleBlock(sheet, right, bottom, pinion ? "Шестерня" : "Колесо", scale->text, line);
     return sheet;
 }
 

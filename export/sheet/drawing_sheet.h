@@ -1,8 +1,9 @@
 // The drawing sheet of one gear: its front view (the cut outline with the
-// reference, tip and root circles) and the parameter table of the drawings of
-// cylindrical gears in the upper right corner of the field. The sheet is laid
-// out once, in millimetres with y upwards, and written as DXF (dxflib) or PDF
-// (Qt's writer).
+// reference, tip and root circles), its side view with the tip diameter and
+// the face width dimensioned, the parameter table of the drawings of
+// cylindrical gears in the upper right corner of the field and the title
+// block in the lower right. The sheet is laid out once, in millimetres with y
+// upwards, and written as DXF (dxflib) or PDF (Qt's writer).
 #pragma once
 
 #include "checked_file.h"
@@ -62,6 +63,18 @@ struct Text {
     double height;
     Align align;
     std::string text;
+    // The letters' width against the font's own: below 1 where a long text
+    // keeps the standard height and is narrowed to fit its column.
+    double width = 1;
+};
+// A linear size: the distance between two points of the view along x (or y
+// when `vertical`), its dimension line at `line` (a y, or an x when
+// vertical), and the size as written, in the gear's millimetres.
+struct Dimension {
+    form::Point from, to;
+    double line;
+    bool vertical;
+    std::string text;
 };
 
 struct Sheet {
@@ -70,16 +83,33 @@ struct Sheet {
     std::vector<Circle> circles;
     std::vector<form::Point> outline; // the gear's, closed, main line
     std::vector<Text> texts;
+    std::vector<Dimension> dimensions;
+    double scale = 1; // drawing millimetres per millimetre of the gear
 };
 
 // The table's layout: 110 mm wide in columns of 65, 10 and 35 mm, rows of
 // 8 mm, its top right corner on the frame's.
 inline constexpr double ColumnWidths[3] = {65, 10, 35};
 inline constexpr double RowHeight = 8;
+
+// Letter heights, all from the standard series of drawing fonts (1.8, 2.5,
+// 3.5, 5, 7, 10, 14 mm): the table's texts, the sizes and the title block's
+// entries in 3.5; deviations and the title block's captions one step
+// smaller; the gear's name in the title block in 7.
 inline constexpr double TableTextHeight = 3.5;
+inline constexpr double SmallTextHeight = 2.5;
+inline constexpr double NameTextHeight = 7;
+
+// The title block's place: 185 by 55 mm in the frame's lower right corner.
+inline constexpr double TitleBlockWidth = 185, TitleBlockHeight = 55;
 
 // The whole sheet; throws std::domain_error when the gear cuts no outline.
 Sheet ComposeSheet(const TGearResults& g, const SheetChoices& choices);
+
+// An angle in degrees, minutes and seconds as a drawing writes it: minutes
+// and seconds in two digits, the trailing zero parts left out: 16°, 8°30′,
+// 12°00′03″.
+std::string DegreesMinutes(double radians);
 
 // The "7-C" the user typed as the table's value: "7-C ГОСТ 1643-81".
 std::string AccuracyText(const std::string& typed);

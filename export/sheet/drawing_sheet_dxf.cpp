@@ -8,6 +8,7 @@
 #include <dl_dxf.h>
 
 #include <cstdio>
+#include <numbers>
 #include <tuple>
 
 namespace gear::sheet {
@@ -136,7 +137,25 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
     dw.dxfString(1000, "Arial");
     dw.dxfInt(1071, 34);
     dw.tableEnd();
-    cad::WriteTablesEnd(dxf, dw);
+    // The tables after the styles as every DXF of ours writes them, but the
+    // dimension style in the sheet's sizes: arrows 3.5 mm long, extension
+    // lines 2 mm past the dimension line from the outline itself, the text
+    // in the table's height 1 mm clear of its line.
+    dxf.writeView(dw);
+    dxf.writeUcs(dw);
+    dw.tableAppid(1);
+    dxf.writeAppid(dw, "ACAD");
+    dw.tableEnd();
+    dxf.writeDimStyle(dw, 3.5, 2, 0, 1, TableTextHeight);
+    dxf.writeBlockRecord(dw);
+    dw.tableEnd();
+    dw.sectionEnd();
+}
+
+// The diameter's sign in the notation every CAD program reads in a size.
+std::string SizeText(const std::string& text) {
+    const std::string sign = "Ø";
+    return text.rfind(sign, 0) == 0 ? "%%c" + text.substr(sign.size()) : text;
 }
 
 void WriteEntities(DL_Dxf& dxf, DL_WriterA& dw, const Sheet& sheet) {
@@ -159,9 +178,27 @@ void WriteEntities(DL_Dxf& dxf, DL_WriterA& dw, const Sheet& sheet) {
         // Centred text is placed by its alignment point, left text by its start.
         const int horizontal = t.align == Align::Centre ? 1 : 0;
         dxf.writeText(dw,
-                      DL_TextData(t.at.x, t.at.y, 0.0, t.at.x, t.at.y, 0.0, t.height, 1.0, 0,
+                      DL_TextData(t.at.x, t.at.y, 0.0, t.at.x, t.at.y, 0.0, t.height, t.width, 0,
                                   horizontal, 0, Escaped(t.text), TextStyle, 0.0),
                       DL_Attributes(TextLayer, 256, -1, "BYLAYER", 1.0));
+    }
+    // The sizes as dimensions, which a CAD program keeps associated: the
+    // measured points, the dimension line through the definition point, the
+    // size in the gear's millimetres through the linear factor.
+    for (const Dimension& d : sheet.dimensions) {
+        const form::Point on =
+            d.vertical ? form::Point{d.line, d.to.y} : form::Point{d.to.x, d.line};
+        const form::Point middle =
+            d.vertical ? form::Point{d.line - 1 - TableTextHeight / 2, (d.from.y + d.to.y) / 2}
+                       : form::Point{(d.from.x + d.to.x) / 2, d.line + 1 + TableTextHeight / 2};
+        constexpr int Rotated = 0, MiddleCentre = 5, AtLeast = 1;
+        dxf.writeDimLinear(dw,
+                           DL_DimensionData(on.x, on.y, 0.0, middle.x, middle.y, 0.0, Rotated,
+                                            MiddleCentre, AtLeast, 1.0, Escaped(SizeText(d.text)),
+                                            "Standard", 0.0, 1 / sheet.scale, 1.0),
+                           DL_DimLinearData(d.from.x, d.from.y, 0.0, d.to.x, d.to.y, 0.0,
+                                            d.vertical ? std::numbers::pi / 2 : 0.0, 0.0),
+                           DL_Attributes(ThinLayer, 256, -1, "BYLAYER", 1.0));
     }
     dw.sectionEnd();
 }

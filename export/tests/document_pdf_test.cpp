@@ -145,6 +145,95 @@ TEST_F(DocumentTest, PrinterGetsTheSamePages) {
     ExpectLinesInOrder(document.lines, PdfText(pdf));
 }
 
+// The document lines of each page of a PDF as pdftotext reads them back:
+// a page ends at a form feed; blank lines go with the page of the line above.
+std::vector<std::vector<std::string>> LinesByPage(const QStringList& lines, const fs::path& pdf) {
+    std::vector<std::string> pages;
+    std::istringstream in(PdfText(pdf));
+    for (std::string page; std::getline(in, page, '\f');) {
+        std::string flat;
+        std::istringstream rows(page);
+        for (std::string row; std::getline(rows, row);)
+            flat += Squeezed(row) + "\n";
+        pages.push_back(flat);
+    }
+    std::vector<std::vector<std::string>> byPage(pages.size());
+    std::size_t page = 0, at = 0;
+    for (const QString& line : lines) {
+        const std::string wanted = Squeezed(line.toStdString());
+        if (!wanted.empty()) {
+            while (page < pages.size() && pages[page].find(wanted, at) == std::string::npos) {
+                ++page;
+                at = 0;
+            }
+            if (page == pages.size()) return {};
+            at = pages[page].find(wanted, at) + wanted.size();
+        }
+        byPage[page].push_back(wanted);
+    }
+    while (!byPage.empty() && byPage.back().empty())
+        byPage.pop_back(); // pdftotext ends with a form feed
+    return byPage;
+}
+
+// A title as a reader sees one: it ends in a colon, or stands above a blank
+// line without a value or a full stop; a page that ends on it leaves the
+// reader with a heading and nothing under it.
+bool IsTitle(const std::vector<std::string>& page, std::size_t i, const std::string& next) {
+    const std::string& line = page[i];
+    if (line.empty()) return false;
+    const char end = line.back();
+    if (end == ':') return true;
+    return next.empty() && line.find('=') == std::string::npos && end != '!' && end != '.';
+}
+
+// Every golden case with a report of several pages: no page ends on a title,
+// and the pages are filled: all but the last two as full as the fullest
+// nearly, which holds what the paper gives room for.
+TEST(DocumentPages, NoTitleEndsAPageAndPagesAreFull) {
+    for (const char* name :
+         {"start_pair", "centre_distance_290", "helical_25_71", "odd_helical_rollers",
+          "sections_off", "spur_20_40", "tip_modification"}) {
+        SCOPED_TRACE(name);
+        auto read = gear::file::Read(
+            FileText(fs::path(KORVEL_GOLDEN_CASES) / (std::string(name) + ".korvel")), '.');
+        const auto& file = std::get<gear::file::CalcFile>(read);
+        const auto result = gear::file::Calculate(file);
+        ASSERT_TRUE(result.Ok());
+        const auto document =
+            gear::document::ResultsDocument(gear::file::EntryTextsOf(file), result.calc.report);
+        const fs::path pdf = fs::temp_directory_path() /
+                             ("korvel-pages-" + std::to_string(getpid()) + "-" + name + ".pdf");
+        ASSERT_FALSE(gear::document::WritePdf(document, QString::fromStdString(pdf.string())));
+        const auto pages = LinesByPage(document.lines, pdf);
+        fs::remove(pdf);
+        fs::remove(pdf.string() + ".txt");
+        ASSERT_GE(pages.size(), 2u);
+        std::size_t fullest = 0, total = 0;
+        for (const auto& page : pages) {
+            fullest = std::max(fullest, page.size());
+            total += page.size();
+        }
+        // A4 with 10 mm margins (20 at the binding edge) in a 10 pt face
+        // holds this many lines: no more pages than they need.
+        constexpr std::size_t PageLines = 64;
+        EXPECT_LE(pages.size(), (total + PageLines - 1) / PageLines);
+        for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
+            const auto& page = pages[p];
+            std::size_t last = page.size();
+            while (last > 0 && page[last - 1].empty())
+                --last;
+            ASSERT_GT(last, 0u);
+            const std::string& next = last < page.size() ? page[last] : pages[p + 1].front();
+            EXPECT_FALSE(IsTitle(page, last - 1, next))
+                << "page " << p + 1 << " ends on «" << page[last - 1] << "»";
+            if (p + 2 < pages.size()) {
+                EXPECT_GE(10 * page.size(), 9 * fullest) << "page " << p + 1;
+            }
+        }
+    }
+}
+
 // The parent of the target is a file: no write can succeed, even as root.
 TEST_F(DocumentTest, FailedWriteLeavesNothingAndSaysWhy) {
     std::ofstream(dir / "plain") << "x";

@@ -13,12 +13,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -78,6 +82,8 @@ private slots:
     void failedWriteNamesItsReason();
     void saveWhereNoFolderCanBe();
     void titleShowsFileAndUnsavedMark();
+    void untitledChangeMarksTitle();
+    void pdfButtonNamesAndReports();
     void exitAsksOnce_data();
     void exitAsksOnce();
     void untitledExit_data();
@@ -326,6 +332,20 @@ void FilesTest::saveWhereNoFolderCanBe() {
     QVERIFY(Files()->FileName().isEmpty());
 }
 
+// An untitled calculation the user changed shows the mark too; back at the
+// start values it goes.
+void FilesTest::untitledChangeMarksTitle() {
+    const QString plain = form->windowTitle();
+    QVERIFY(!form->isWindowModified());
+    WalkTo(TfMainForm::List1);
+    Type("eZ1", QStringLiteral("21"));
+    QVERIFY(form->isWindowModified());
+    QCOMPARE(form->windowTitle(), plain + QStringLiteral("[*]"));
+    Type("eZ1", QStringLiteral("18"));
+    QVERIFY(!form->isWindowModified());
+    QCOMPARE(form->windowTitle(), plain);
+}
+
 void FilesTest::titleShowsFileAndUnsavedMark() {
     const QString plain = form->windowTitle();
     QVERIFY(Files()->Open(CasePath(QStringLiteral("spur_20_40"))));
@@ -511,6 +531,31 @@ void FilesTest::pdfEchoesTheEntriesOfItsReport() {
     QVERIFY2(printed.contains(QStringLiteral("Z1 = 18,")), qPrintable(printed.left(200)));
     QVERIFY(printed.contains(QStringLiteral("Число зубьев шестерни = 18")));
     QVERIFY(!printed.contains(QStringLiteral("= 19")));
+}
+
+// "PDF" proposes the calculation's name, adds the extension to a name typed
+// without one, and says in the status bar what it wrote.
+void FilesTest::pdfButtonNamesAndReports() {
+    QVERIFY(Files()->Open(CasePath(QStringLiteral("start_pair"))));
+    WalkOn();
+    QString proposed;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(folder.filePath(QStringLiteral("отчет")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(5);
+    Click("bbPdf");
+    QCOMPARE(proposed, QStringLiteral("start_pair.pdf"));
+    const QString written = folder.filePath(QStringLiteral("отчет.pdf"));
+    QVERIFY(Bytes(written).startsWith("%PDF-"));
+    QCOMPARE(Find<QStatusBar>("sbStatus")->currentMessage(),
+             QStringLiteral("Файл «%1» записан.").arg(QDir::toNativeSeparators(written)));
+    QVERIFY(Boxes().isEmpty());
 }
 
 } // namespace korvel::testing

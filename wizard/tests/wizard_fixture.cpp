@@ -19,6 +19,11 @@ BoxAnswerer::BoxAnswerer() {
 void BoxAnswerer::Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
+    if (box->icon() == QMessageBox::Question && questionAnswer != QMessageBox::NoButton) {
+        questions.append(box->text());
+        box->button(questionAnswer)->click();
+        return;
+    }
     boxes.append({box->icon(), box->text(), box->property(StoredTextProperty).toString(),
                   static_cast<int>(box->buttons().size())});
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))

@@ -37,6 +37,10 @@ class BoxAnswerer : public QObject {
 public:
     BoxAnswerer();
     QList<SeenBox> boxes;
+    // Question boxes ("Заменить его?") are answered with this button when
+    // one is set, and kept apart from the boxes.
+    QMessageBox::StandardButton questionAnswer = QMessageBox::NoButton;
+    QStringList questions;
 
 private:
     void Answer();

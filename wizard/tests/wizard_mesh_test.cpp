@@ -16,8 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QMessageBox>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -72,6 +75,11 @@ void WhenDialogOpens(std::function<void(QDialog*)> drive,
 class MeshTest : public WizardFixture {
     Q_OBJECT
 private slots:
+    // The remembered folder and sheet entries of this run alone.
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    }
     void init() { StartWindow(); }
     void cleanup() { StopWindow(); }
 
@@ -99,8 +107,10 @@ private slots:
     void stepExportRefused_data();
     void stepExportRefused();
     void viewAsPdf();
+    void exportsRespectTheUsersFiles();
 
 private:
+    QTemporaryDir settings_;
     // Pictures for the README when KORVEL_SHOTS names a folder.
     void Shoot(QWidget* view, const QString& name) {
         const QString folder = qEnvironmentVariable("KORVEL_SHOTS");
@@ -562,6 +572,87 @@ void MeshTest::viewAsPdf() {
     QVERIFY(out.size() > 5000);
 }
 
+// The sheet and the outline propose names of their own in the folder written
+// to last; a name typed without extension gets the format's; a written file
+// is reported in the status bar; the sheet's entries come back; an existing
+// file is replaced only when the user agrees, and the dialog stays open when
+// not.
+void MeshTest::exportsRespectTheUsersFiles() {
+    OpenMesh();
+    QTemporaryDir folder;
+    auto edit = [](QDialog* dialog, const char* name) {
+        return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    QString pinionName, wheelName;
+    WhenDialogOpens(
+        [&](QDialog* dialog) {
+            pinionName = QFileInfo(edit(dialog, "eFile")->text()).fileName();
+            dialog->findChild<QComboBox*>(QStringLiteral("cbGear"))->setCurrentIndex(1);
+            wheelName = QFileInfo(edit(dialog, "eFile")->text()).fileName();
+            dialog->findChild<QComboBox*>(QStringLiteral("cbControl"))->setCurrentIndex(1);
+            edit(dialog, "eAccuracy")->setText(QStringLiteral("8-B"));
+            edit(dialog, "eUpper")->setText(RegionalText("-0.100"));
+            edit(dialog, "eLower")->setText(RegionalText("-0.200"));
+            edit(dialog, "eFile")->setText(folder.filePath(QStringLiteral("колесо")));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")),
+                              Qt::LeftButton);
+        },
+        QStringLiteral("fmSheet"));
+    Click("bbSheet");
+    QCOMPARE(pinionName, QStringLiteral("шестерня-чертеж.dxf"));
+    QCOMPARE(wheelName, QStringLiteral("колесо-чертеж.dxf"));
+    const QString written = folder.filePath(QStringLiteral("колесо.dxf"));
+    QVERIFY(QFile::exists(written));
+    QCOMPARE(Find<QStatusBar>("sbStatus")->currentMessage(),
+             QStringLiteral("Файл «%1» записан.").arg(QDir::toNativeSeparators(written)));
+    QVERIFY(Boxes().isEmpty());
+    Shoot(form.get(), QStringLiteral("results-sheet-written.png"));
+
+    // Again: the folder and the entries as written; the same file is asked
+    // about and kept.
+    QFile old(written);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+    old.close();
+    answerer->questionAnswer = QMessageBox::No;
+    QStringList seen;
+    bool stillOpen = false;
+    WhenDialogOpens(
+        [&](QDialog* dialog) {
+            seen = QStringList{
+                QFileInfo(edit(dialog, "eFile")->text()).absolutePath(),
+                edit(dialog, "eAccuracy")->text(), edit(dialog, "eUpper")->text(),
+                edit(dialog, "eLower")->text(),
+                dialog->findChild<QComboBox*>(QStringLiteral("cbControl"))->currentText()};
+            Shoot(dialog, QStringLiteral("dialog-sheet.png"));
+            edit(dialog, "eFile")->setText(written);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")),
+                              Qt::LeftButton);
+            stillOpen = dialog->isVisible();
+            dialog->reject();
+        },
+        QStringLiteral("fmSheet"));
+    Click("bbSheet");
+    QCOMPARE(seen, (QStringList{QFileInfo(written).absolutePath(), QStringLiteral("8-B"),
+                                RegionalText("-0.100"), RegionalText("-0.200"),
+                                QStringLiteral("Размер по роликам")}));
+    QCOMPARE(answerer->questions, QStringList{QStringLiteral("Файл «%1» уже есть. Заменить его?")
+                                                  .arg(QDir::toNativeSeparators(written))});
+    QVERIFY(stillOpen);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("kept"));
+
+    // The outline's own name, in the same folder.
+    QString outline;
+    WhenDialogOpens([&](QDialog* dialog) {
+        outline = edit(dialog, "eFile")->text();
+        dialog->reject();
+    });
+    Click("bbDxf");
+    QCOMPARE(outline,
+             QDir(QFileInfo(written).absolutePath()).filePath(QStringLiteral("шестерня.dxf")));
+}
+
 void MeshTest::sheetFromResultsPage_data() {
     QTest::addColumn<QString>("file"); // in the test's folder, or a device's own path
     QTest::addColumn<QString>("upper");
@@ -580,25 +671,25 @@ void MeshTest::sheetFromResultsPage_data() {
         << QStringLiteral("bad.dxf") << RegionalText("-0.200") << QByteArray() << 0 << true
         << QByteArray() << QString::fromUtf8(DeviationsMessage);
     QTest::newRow("sheet into a missing folder")
-        << QStringLiteral("нет/sheet.dxf") << minus60 << QByteArray() << 0 << false << QByteArray()
+        << QStringLiteral("нет/sheet.dxf") << minus60 << QByteArray() << 0 << true << QByteArray()
         << QStringLiteral("Не удалось записать файл «{path}»: папка не найдена.");
     QTest::newRow("sheet onto a folder")
-        << QStringLiteral("sheet.dxf") << minus60 << QByteArray("folder") << 0 << false
+        << QStringLiteral("sheet.dxf") << minus60 << QByteArray("folder") << 0 << true
         << QByteArray()
         << QStringLiteral("Не удалось записать файл «{path}»: это папка, а не файл.");
     QTest::newRow("PDF sheet onto a folder")
-        << QStringLiteral("sheet.pdf") << minus60 << QByteArray("folder") << 0 << false
+        << QStringLiteral("sheet.pdf") << minus60 << QByteArray("folder") << 0 << true
         << QByteArray()
         << QStringLiteral("Не удалось записать файл «{path}»: это папка, а не файл.");
     QTest::newRow("sheet to a full disk")
-        << QStringLiteral("/dev/full") << minus60 << QByteArray() << 0 << false << QByteArray()
+        << QStringLiteral("/dev/full") << minus60 << QByteArray() << 0 << true << QByteArray()
         << QStringLiteral("Не удалось записать файл «{path}»: на диске нет места.");
     QTest::newRow("sheet over the size limit keeps the old one")
-        << QStringLiteral("sheet.dxf") << minus60 << QByteArray("old") << 4096 << false
+        << QStringLiteral("sheet.dxf") << minus60 << QByteArray("old") << 4096 << true
         << QByteArray()
         << QStringLiteral("Не удалось записать файл «{path}»: превышен допустимый размер файла.");
     QTest::newRow("PDF sheet over the size limit keeps the old one")
-        << QStringLiteral("sheet.pdf") << minus60 << QByteArray("old") << 4096 << false
+        << QStringLiteral("sheet.pdf") << minus60 << QByteArray("old") << 4096 << true
         << QByteArray()
         << QStringLiteral("Не удалось записать файл «{path}»: превышен допустимый размер файла.");
 }
@@ -622,6 +713,7 @@ void MeshTest::sheetFromResultsPage() {
         before.write(old);
     }
     if (place == "folder") QVERIFY(QDir().mkpath(path));
+    answerer->questionAnswer = QMessageBox::Yes; // replace the old file
     bool stillOpen = false;
     WhenDialogOpens(
         [&](QDialog* dialog) {
@@ -650,6 +742,7 @@ void MeshTest::sheetFromResultsPage() {
     std::signal(SIGXFSZ, oldSignal);
 
     QCOMPARE(stillOpen, keepsDialog);
+    QCOMPARE(answerer->questions.size(), place == "old" ? 1 : 0);
     if (box.isEmpty()) {
         QVERIFY(Boxes().isEmpty());
     } else {

@@ -5,7 +5,13 @@
 #   columns of 65, 10 and 35 mm, in rows of 8 mm, its parts ruled off by main
 #   lines;
 #   every row's name, sign and value, cell by cell, as the report writes the
-#   number (the golden report of the case) or as the user typed it.
+#   number (the golden report of the case) or as the user typed it, all in
+#   the letter height 3.5 mm, the deviations in 2.5 mm;
+#   every text in a height of the standard series;
+#   the title block, 185 by 55 mm in the frame's lower right corner, holds
+#   the gear's name, the scale and sheet 1 of 1;
+#   the side view's sizes are dimensions whose measurement through the
+#   linear factor is the tip diameter of the report and the face width typed.
 # usage: sheet_dxf_check.py korvel-cli golden/cases out-folder
 import json
 import math
@@ -39,7 +45,9 @@ REPORT_LABELS = {
     "hay": "Высота до хорды зуба",
     "d": "Делительный диаметр",
     "aw": "Межосевое расстояние",
+    "da": "Диаметр вершин зубьев",
 }
+STANDARD_HEIGHTS = {1.8, 2.5, 3.5, 5, 7, 10, 14}
 SHARED = {"D", "aw"}
 
 failures = []
@@ -49,6 +57,11 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print("НЕ ВЫПОЛНЕНО: " + what)
+
+
+def report_lines(case):
+    with open(os.path.join(CASES, case + ".point.txt"), encoding="utf-8") as f:
+        return f.read().splitlines()
 
 
 def report_value(lines, symbol, gear):
@@ -69,12 +82,13 @@ def plain(text):
 
 
 def angle(degrees_text):
+    # Minutes and seconds in two digits, trailing zero parts left out.
     seconds = round(abs(float(degrees_text)) * 3600)
     text = "%d°" % (seconds // 3600)
     if seconds % 3600:
-        text += "%d′" % (seconds // 60 % 60)
+        text += "%02d′" % (seconds // 60 % 60)
         if seconds % 60:
-            text += "%d″" % (seconds % 60)
+            text += "%02d″" % (seconds % 60)
     return text
 
 
@@ -188,6 +202,46 @@ def check_sheet(case, gear, control, accuracy, deviations):
         check(round(top_y - 8 * i, 6) in main_rules,
               name + ": основная линия над строкой «%s»" % rows[i][0])
 
+    # The title block: its outline's upper left corner 185 mm left of the
+    # frame's right and 55 mm above its bottom; the name, the scale and the
+    # sheets inside.
+    bottom_y = min(min(s.y, e.y) for s, e, _ in lines)
+    check(any(abs(min(s.x, e.x) - (right - 185)) < 1e-6 and abs(s.y - bottom_y - 55) < 1e-6
+              and abs(e.y - s.y) < 1e-9 and abs(max(s.x, e.x) - right) < 1e-6 and layer == "MAIN"
+              for s, e, layer in lines), name + ": основная надпись 185×55 мм")
+    all_texts = [(t.dxf.insert.x if t.dxf.halign == 0 else t.dxf.align_point.x,
+                  t.dxf.insert.y if t.dxf.halign == 0 else t.dxf.align_point.y,
+                  ezdxf.decode_dxf_unicode(t.dxf.text), t.dxf.height) for t in msp.query("TEXT")]
+    block = [t for t in all_texts if t[0] > right - 185 and t[1] < bottom_y + 55]
+    gear_name = "Шестерня" if gear == 1 else "Колесо"
+    check([t[3] for t in block if t[2] == gear_name] == [7], name + ": наименование, 7 мм")
+    for caption in ("Изм.", "№ докум.", "Разраб.", "Пров.", "Н.контр.", "Утв.", "Лит.", "Масса",
+                    "Масштаб", "Лист", "Листов"):
+        sizes = {t[3] for t in block if t[2] == caption}
+        check(sizes == {2.5}, name + ": графа %s: %s" % (caption, sizes))
+    check(sorted(t[2] for t in block if t[2] == "1") == ["1", "1"], name + ": лист 1, листов 1")
+    scales = [t[2] for t in block if ":" in t[2]]
+    check(len(scales) == 1, name + ": масштаб %s" % scales)
+    heights = {t[3] for t in all_texts}
+    check(heights <= STANDARD_HEIGHTS, name + ": высоты шрифта %s" % sorted(heights))
+
+    # The sizes of the side view, as dimensions a CAD program measures.
+    dims = list(msp.query("DIMENSION"))
+    with open(os.path.join(CASES, case + ".korvel"), encoding="utf-8") as f:
+        face = float(json.load(f)["entries"]["eB%d" % gear].replace(",", "."))
+    tip = float(report_value(report_lines(case), "da", gear))
+    # "1:2" draws a millimetre in half; "2,5:1" in two and a half.
+    ratio = [float(n.replace(",", ".")) for n in scales[0].split(":")] if scales else [0, 1]
+    factor = ratio[0] / ratio[1]
+    found = sorted((d.get_measurement() * d.override().get("dimlfac"), d.dxf.text) for d in dims)
+    want = sorted([(face, plain("%.3f" % face)), (tip, "%%c" + plain("%.3f" % tip))])
+    # The report's diameter is rounded to thousandths.
+    check(len(found) == 2 and all(abs(f[0] - w[0]) <= 0.0005 and f[1] == w[1]
+                                  for f, w in zip(found, want)),
+          name + ": размеры %s, ожидается %s" % (found, want))
+    check(all(abs(d.override().get("dimlfac") * factor - 1) < 1e-9 for d in dims),
+          name + ": масштаб размеров")
+
     # Cell by cell.
     texts = [(t.dxf.insert.x if t.dxf.halign == 0 else t.dxf.align_point.x,
               t.dxf.insert.y if t.dxf.halign == 0 else t.dxf.align_point.y,
@@ -202,9 +256,51 @@ def check_sheet(case, gear, control, accuracy, deviations):
         small = [t[2] for t in cells[2] if t[3] < 3.5 and (up or low)]
         got = (got_name, got_symbol, " ".join(big), small)
         want = (label, symbol, value, [d for d in (up, low) if d])
+        sizes = ({t[3] for t in cells[0] + cells[1]} | {t[3] for t in cells[2] if t[2] in big},
+                 {t[3] for t in cells[2] if t[2] in small})
+        check(sizes[0] <= {3.5} and sizes[1] <= {2.5},
+              name + ": строка %d: высоты %s" % (i + 1, sizes))
         check(got == want, name + ": строка %d: %s, ожидается %s" % (i + 1, got, want))
 
 
+# Helix angles as a drawing writes them: minutes and seconds in two digits.
+ANGLES = [("12.000833333333", "12°00′03″"), ("8.5", "8°30′"), ("10.254166666667", "10°15′15″"),
+          ("9", "9°")]
+
+
+def check_angle(degrees, written):
+    with open(os.path.join(CASES, "start_pair.korvel"), encoding="utf-8") as f:
+        calc = json.load(f)
+    calc["entries"]["eB"] = degrees
+    # Measuring diameters inside the tooth at every helix of the table.
+    calc["entries"].update({"eDy1": "130", "eDy2": "435"})
+    source = os.path.join(OUT, "angle.korvel")
+    with open(source, "w", encoding="utf-8") as f:
+        json.dump(calc, f, ensure_ascii=False)
+    path = os.path.join(OUT, "angle.dxf")
+    done = subprocess.run([CLI, source, "--sheet", path], capture_output=True, text=True)
+    check(done.returncode == 0, "β = %s: korvel-cli %s" % (degrees, done.stderr))
+    if done.returncode:
+        return
+    texts = [ezdxf.decode_dxf_unicode(t.dxf.text) for t in ezdxf.readfile(path).modelspace()
+             .query("TEXT")]
+    symbol = texts.index("β")
+    check(texts[symbol + 1] == written, "β = %s: %s, ожидается %s" % (degrees, texts[symbol + 1],
+                                                                       written))
+
+
+def check_pdf(case, gear, words):
+    # The PDF sheet read back by pdftotext: the table's, the sizes' and the
+    # title block's texts are text a reader finds, not outlines.
+    path = os.path.join(OUT, "%s_%d.pdf" % (case, gear))
+    done = subprocess.run([CLI, os.path.join(CASES, case + ".korvel"), "--sheet", path,
+                           "--gear", str(gear)], capture_output=True, text=True)
+    check(done.returncode == 0, "PDF %s: korvel-cli %s" % (case, done.stderr))
+    if done.returncode:
+        return
+    read = subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True)
+    found = set(read.stdout.split())
+    check(set(words) <= found, "PDF %s: нет %s" % (case, sorted(set(words) - found)))
 def check_hands_as_listed():
     # A hand typed in another case and with blanks around it is read as
     # meant and written as the list of directions spells it.
@@ -233,5 +329,10 @@ def check_hands_as_listed():
 for sheet in SHEETS:
     check_sheet(*sheet)
 check_hands_as_listed()
+check_pdf("start_pair", 1, ["Шестерня", "Масштаб", "1:2", "Ø145.078", "105", "16°", "Разраб.",
+                            "Листов"])
+check_pdf("helical_25_71", 2, ["Колесо", "1:2", "Ø223.142", "35", "12°"])
+for row in ANGLES:
+    check_angle(*row)
 print("ошибок: %d" % len(failures))
 sys.exit(1 if failures else 0)
