@@ -5,10 +5,12 @@
 # falls on both; medians of wall time, processor time and peak memory, and
 # their ratios.
 #   bash bench/window_start.sh [build dir (build/dev)] [runs (20)]
+# KORVEL_FIRST_FRAME=<program> times another build's window against the same
+# label window (the figures before a change).
 set -euo pipefail
 build="${1:-build/dev}"
 runs="${2:-20}"
-window="$build/bench/korvel_first_frame"
+window="${KORVEL_FIRST_FRAME:-$build/bench/korvel_first_frame}"
 label="$build/bench/label_first_frame"
 for program in "$window" "$label"; do
   [[ -x "$program" ]] || {

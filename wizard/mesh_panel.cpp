@@ -9,10 +9,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -23,7 +25,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -199,63 +203,119 @@ void MeshPanel::ExportOutline(int format) {
     if (!view_->HasCalculation() || writing_) return;
     MeshExportDialog dialog(static_cast<MeshExportDialog::Format>(format), separator_, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const QString path = dialog.FilePath();
-    const Member member = dialog.Member();
-    const double tolerance = dialog.ChordTolerance();
+    Export job;
+    job.format = format;
+    job.path = dialog.FilePath();
+    job.member = dialog.Member();
+    job.tolerance = dialog.ChordTolerance();
+    job.pair = dialog.Pair();
+    StartExport(job);
+}
+
+void MeshPanel::StartExport(const Export& job) {
     const gear::TGearResults store = view_->Store();
     const gear::form::TipModification tip = view_->TipKind();
-    const bool pair = dialog.Pair();
     const auto hands = hands_;
+    const bool step = job.format == MeshExportDialog::Step;
 
-    // Cutting a large wheel at a fine tolerance takes a while: the window
-    // stays alive and says what it is doing.
+    // Cutting a large wheel at a fine tolerance takes a while, and a solid
+    // longer: the window stays alive, says what it is doing, and a solid may
+    // be stopped.
     writing_ = true;
-    auto* progress = new QProgressDialog(format == MeshExportDialog::Step
-                                             ? QStringLiteral("Построение тел зубчатых колес...")
-                                             : QStringLiteral("Запись контура зубьев..."),
-                                         QString(), 0, 0, this);
+    auto* progress =
+        new QProgressDialog(step ? QStringLiteral("Построение тел зубчатых колес...")
+                                 : QStringLiteral("Запись контура зубьев..."),
+                            step ? QStringLiteral("Отмена") : QString(), 0, step ? 100 : 0, this);
     progress->setObjectName(QStringLiteral("fmMeshExportProgress"));
     progress->setWindowTitle(QStringLiteral("Экспорт"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(300);
-    // The reason of a failure, empty when written.
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, progress, path] {
-        const QString failure = watcher->result();
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    connect(progress, &QProgressDialog::canceled, this, [stopped] { *stopped = true; });
+    const QPointer<QProgressDialog> shown(progress);
+    auto* watcher = new QFutureWatcher<Written>(this);
+    connect(watcher, &QFutureWatcher<Written>::finished, this, [this, watcher, progress, job] {
+        const Written written = watcher->result();
         watcher->deleteLater();
         progress->deleteLater();
         writing_ = false;
-        if (!failure.isEmpty()) ShowEntryError(this, WriteFailureMessage(path, failure));
-        emit exported(path, failure.isEmpty());
+        if (!written.costly.isEmpty()) {
+            if (AskToBuildAnyway(written.costly)) {
+                Export anyway = job;
+                anyway.beyondLimit = true;
+                StartExport(anyway);
+                return;
+            }
+            emit exported(job.path, false);
+            return;
+        }
+        // Stopped by the user: nothing written, nothing to say.
+        if (!written.failure.isEmpty() && !written.stopped)
+            ShowEntryError(this, WriteFailureMessage(job.path, written.failure));
+        emit exported(job.path, written.failure.isEmpty());
     });
-    watcher->setFuture(QtConcurrent::run([=]() -> QString {
-        if (format == MeshExportDialog::Step) {
+    watcher->setFuture(QtConcurrent::run([=]() -> Written {
+        const Member member = job.member;
+        if (step) {
             try {
                 const std::vector<gear::solid::GearBody> bodies =
-                    pair ? gear::solid::PairBodies(store, hands[0], hands[1], tip, tolerance)
-                         : std::vector<gear::solid::GearBody>{gear::solid::BodyOf(
-                               store, member, hands[member == Member::Pinion ? 0 : 1], tip,
-                               tolerance)};
-                const auto wrong = gear::solid::WriteStep(path.toStdString(), bodies);
-                return wrong ? QString::fromStdString(wrong->Reason()) : QString();
+                    job.pair
+                        ? gear::solid::PairBodies(store, hands[0], hands[1], tip, job.tolerance)
+                        : std::vector<gear::solid::GearBody>{gear::solid::BodyOf(
+                              store, member, hands[member == Member::Pinion ? 0 : 1], tip,
+                              job.tolerance)};
+                if (!job.beyondLimit)
+                    if (const auto costly = gear::solid::TooCostly(bodies))
+                        return {{}, QString::fromStdString(*costly), false};
+                const auto told = [shown, stopped](double done) {
+                    QMetaObject::invokeMethod(
+                        shown,
+                        [shown, done] {
+                            if (shown) shown->setValue(static_cast<int>(done * 100));
+                        },
+                        Qt::QueuedConnection);
+                    return !*stopped;
+                };
+                const auto wrong =
+                    gear::solid::WriteStep(job.path.toStdString(), bodies, told, job.beyondLimit);
+                return {wrong ? QString::fromStdString(wrong->Reason()) : QString(),
+                        {},
+                        wrong && *stopped};
             } catch (const std::exception&) {
-                return QStringLiteral("тела зубчатых колес не построены");
+                return {QStringLiteral("тела зубчатых колес не построены"), {}, false};
             }
         }
-        const bool dxf = format == MeshExportDialog::Dxf;
+        const bool dxf = job.format == MeshExportDialog::Dxf;
         try {
             const gear::form::ToothForm form =
-                gear::form::CutToothForm(store, member, tip, tolerance);
+                gear::form::CutToothForm(store, member, tip, job.tolerance);
             const std::vector<gear::cad::GearOutline> outlines{
                 {member == Member::Pinion ? gear::cad::PinionLayer : gear::cad::WheelLayer,
                  form.outline}};
-            const auto failure = gear::file::WriteChecked(path, dxf ? gear::cad::DxfText(outlines)
-                                                                    : gear::cad::SvgText(outlines));
-            return failure ? QString::fromStdString(gear::file::ReasonOf(*failure)) : QString();
+            const auto failure = gear::file::WriteChecked(
+                job.path, dxf ? gear::cad::DxfText(outlines) : gear::cad::SvgText(outlines));
+            return {failure ? QString::fromStdString(gear::file::ReasonOf(*failure)) : QString(),
+                    {},
+                    false};
         } catch (const std::exception&) {
-            return QStringLiteral("контур зубьев не построен");
+            return {QStringLiteral("контур зубьев не построен"), {}, false};
         }
     }));
+}
+
+bool MeshPanel::AskToBuildAnyway(const QString& costly) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Экспорт"),
+                    QStringLiteral("Построение займет много времени и памяти: %1.\rПостроить все "
+                                   "равно?")
+                        .arg(costly),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("fmStepCost"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setProperty(StoredTextProperty, box.text());
+    box.setText(DisplayText(box.text()));
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString MeshPanel::ExportPdf(const QString& path) const {

@@ -36,7 +36,25 @@ signals:
     void exported(const QString& path, bool ok);
 
 private:
+    // One export as the dialog chose it.
+    struct Export {
+        int format = 0; // a MeshExportDialog::Format
+        QString path;
+        gear::form::Member member = gear::form::Member::Pinion;
+        double tolerance = 0;
+        bool pair = false;
+        bool beyondLimit = false; // a costly solid, built as the user asked
+    };
+    // What came of it: the reason it failed, or why a solid is too costly to
+    // build unasked; empty when written.
+    struct Written {
+        QString failure;
+        QString costly;
+        bool stopped = false; // by the user
+    };
     void ExportOutline(int format); // a MeshExportDialog::Format
+    void StartExport(const Export& job);
+    bool AskToBuildAnyway(const QString& costly);
     void ExportViewPdf();
     void TogglePlay();
     void Tick();

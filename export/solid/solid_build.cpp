@@ -68,10 +68,6 @@ constexpr double FitTolerance = 1e-4;
 // out 0.2 % heavy; short curves measure within a few parts in 100000.
 constexpr std::size_t MostPointsPerCurve = 24;
 
-// The loft of a helical gear takes a section for at most this much twist: the
-// splines between the sections stay within a micron of the helix.
-constexpr double TwistPerSection = 1.0 * Pi / 180.0;
-
 double Turning(const form::Point& a, const form::Point& b, const form::Point& c) {
     const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
     return std::abs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy));
@@ -198,8 +194,7 @@ TopoDS_Shape BuildSolid(const GearBody& body, const Message_ProgressRange& range
         } else {
             // The section turns evenly along Z: lofted through sections a
             // degree of twist apart, it follows the helix.
-            const int steps =
-                std::max(2, static_cast<int>(std::ceil(std::abs(body.twist) / TwistPerSection)));
+            const int steps = LoftSteps(body.twist);
             BRepOffsetAPI_ThruSections loft(true, false, 1e-6);
             loft.CheckCompatibility(false);
             for (int k = 0; k <= steps; ++k) {
@@ -269,6 +264,10 @@ StepText ComposeStep(const std::vector<GearBody>& bodies, const Progress& progre
         STEPControl_Controller::Init();
         Interface_Static::SetCVal("write.step.schema", "AP214IS");
         Interface_Static::SetCVal("write.step.unit", "MM");
+        // Without the edges' curves in each face's own parameters: every
+        // reader computes them from the 3D edges and surfaces, and written
+        // they were a third of the file.
+        Interface_Static::SetIVal("write.surfacecurve.mode", 0);
         STEPCAFControl_Writer writer;
         writer.SetNameMode(true);
         const bool transferred = writer.Transfer(document, STEPControl_AsIs, nullptr, work.Next());

@@ -143,9 +143,30 @@ std::vector<GearBody> PairBodies(const TGearResults& g, Hand pinionHand, Hand wh
     return bodies;
 }
 
+std::optional<std::string> TooCostly(const std::vector<GearBody>& bodies) {
+    double total = 0;
+    const GearBody* costliest = nullptr;
+    for (const GearBody& body : bodies) {
+        total += BuildCost(body);
+        if (!costliest || BuildCost(body) > BuildCost(*costliest)) costliest = &body;
+    }
+    if (total <= MostBuildCost || !costliest) return std::nullopt;
+    const auto whole = [](double v) {
+        return std::to_string(static_cast<long long>(std::llround(v)));
+    };
+    return "тело «" + costliest->name +
+           "» слишком сложно: " + whole(static_cast<double>(costliest->outline.size())) +
+           " точек контура в " + whole(LoftSteps(costliest->twist) + 1.0) +
+           " сечениях винтовой линии на " + whole(std::abs(costliest->twist) * 180 / Pi) +
+           "°, больше " + whole(MostBuildCost) +
+           " точек сечений на все тела; увеличьте допуск на хорду или уменьшите ширину венца";
+}
+
 std::optional<file::WriteRefusal> WriteStep(const std::string& path,
                                             const std::vector<GearBody>& bodies,
-                                            const StepProgress& progress) {
+                                            const StepProgress& progress, bool beyondLimit) {
+    if (!beyondLimit)
+        if (auto reason = TooCostly(bodies)) return file::WriteRefusal{*reason, std::nullopt};
     const Plugin& plugin = LoadedPlugin();
     if (!plugin.step) return file::WriteRefusal{plugin.refusal, std::nullopt};
     std::vector<std::vector<double>> coordinates;

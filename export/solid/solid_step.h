@@ -31,6 +31,12 @@ GearBody BodyOf(const TGearResults& g, form::Member member, Hand hand, form::Tip
 std::vector<GearBody> PairBodies(const TGearResults& g, Hand pinionHand, Hand wheelHand,
                                  form::TipModification tip, double chordTolerance);
 
+// Bodies whose building would cost more than MostBuildCost (BuildCost of
+// solid_body.h, summed) take minutes and gigabytes: the reason in one Russian
+// line, or nothing when they are within it.
+inline constexpr double MostBuildCost = 500'000;
+std::optional<std::string> TooCostly(const std::vector<GearBody>& bodies);
+
 // Told the share of the work done (0 to 1) now and then, from the thread
 // that writes; false stops the work.
 using StepProgress = std::function<bool(double done)>;
@@ -38,11 +44,12 @@ using StepProgress = std::function<bool(double done)>;
 // Writes the bodies, one solid each, to `path` through the checked writer: an
 // old file is replaced only by a complete one. Gives nothing when written,
 // otherwise why not (without the file's name): the plug-in missing or broken
-// among the reasons. Stopped by `progress`, it writes nothing and says
-// StoppedReason.
+// among the reasons, and TooCostly's unless `beyondLimit`. Stopped by
+// `progress`, it writes nothing and says StoppedReason.
 std::optional<file::WriteRefusal> WriteStep(const std::string& path,
                                             const std::vector<GearBody>& bodies,
-                                            const StepProgress& progress = {});
+                                            const StepProgress& progress = {},
+                                            bool beyondLimit = false);
 inline constexpr const char* StoppedReason = "запись прервана";
 
 // The hand a direction box's text names; nullopt for any other text.

@@ -47,6 +47,20 @@ if [[ -n "$window" ]]; then
   grep -E 'libTK|libkorvel-solid' <<<"$libraries" && fail "the window maps OpenCASCADE at start"
 fi
 
+echo "== a body too costly to build"
+# The start pair at m = 0.05: helices of about 3760 degrees, which took
+# minutes and a gigabyte; refused at once, before OpenCASCADE is loaded.
+sed -e 's/"eM": "7.0"/"eM": "0.05"/' -e 's/"chbP5": true/"chbP5": false/' "$case_file" >"$scratch/fine.korvel"
+libraries="$(opened "$cli" "$scratch/fine.korvel" --step "$scratch/fine.step" --gear pair)"
+said="$(LC_ALL=C.UTF-8 "$cli" "$scratch/fine.korvel" --step "$scratch/fine.step" --gear pair 2>&1 >/dev/null)"
+status=$?
+echo "   $said"
+[[ "$said" == "korvel-cli: $scratch/fine.step: тело «"*"» слишком сложно: "*"; увеличьте допуск на хорду или уменьшите ширину венца" ]] ||
+  fail "a costly body said «$said»"
+((status == 3)) || fail "a costly body: exit status $status, not 3"
+[[ -e "$scratch/fine.step" ]] && fail "a costly body written"
+grep -E 'libTK|libkorvel-solid' <<<"$libraries" >/dev/null && fail "a costly body loaded OpenCASCADE"
+
 echo "== a missing or broken plug-in"
 prefix="$scratch/prefix"
 plugins="$prefix/$plugin_dir"
