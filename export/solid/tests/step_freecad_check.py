@@ -17,6 +17,7 @@
 # solid's measure here.
 # Run as: freecadcmd step_freecad_check.py, with KORVEL_CLI, KORVEL_CASES and
 # KORVEL_OUT in the environment (freecadcmd passes no arguments to a script).
+# KORVEL_SECTIONS_ONLY=1 checks the table of sections alone.
 import json
 import math
 import os
