@@ -1,4 +1,5 @@
-// The start pair's pinion as a STEP solid, and its drawing sheet as DXF: what
+// The start pair's pinion and the pair as STEP solids, and the pinion's drawing
+// sheet as DXF: what
 // the STEP... and Чертеж… buttons and korvel-cli --step / --sheet take.
 #include "drawing_sheet.h"
 #include "solid_step.h"
@@ -33,6 +34,19 @@ void BM_PinionStep(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(BM_PinionStep)->Unit(benchmark::kMillisecond);
+
+void BM_PairStep(benchmark::State& state) {
+    const gear::TGearResults g = StartPair();
+    const std::string path = Scratch("korvel_bench_pair.step");
+    for (auto _ : state) {
+        const auto bodies =
+            gear::solid::PairBodies(g, gear::solid::Hand::Right, gear::solid::Hand::Left,
+                                    gear::form::TipModification::None, 0.001);
+        if (gear::solid::WriteStep(path, bodies)) state.SkipWithError("not written");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_PairStep)->Unit(benchmark::kMillisecond);
 
 void BM_PinionSheetDxf(benchmark::State& state) {
     const gear::TGearResults g = StartPair();

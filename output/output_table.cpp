@@ -146,7 +146,10 @@ std::optional<Failure> WriteStep(const CalculatedPair& pair, const Request& requ
     } catch (const std::exception& error) {
         return NotMade(error);
     }
-    return Refused(solid::WriteStep(path, bodies));
+    if (!request.beyondLimit)
+        if (const auto costly = solid::TooCostly(bodies))
+            return Failure{true, file::WriteRefusal{*costly, std::nullopt}, true};
+    return Refused(solid::WriteStep(path, bodies, request.progress, request.beyondLimit));
 }
 
 std::optional<Failure> WriteSheet(const CalculatedPair& pair, const Request& request,

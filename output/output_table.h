@@ -4,6 +4,8 @@
 // for both.
 #pragma once
 
+#include "solid_step.h"
+
 #include "calculation.h"
 #include "checked_file.h"
 #include "drawing_sheet.h"
@@ -33,6 +35,10 @@ struct Request {
     // text goes with the quantities.
     std::string source;
     bool jsonReport = true;
+    // A solid: told its share done (and stopped by false), and built even
+    // when it costs more than the limit, as the user asked.
+    solid::StepProgress progress;
+    bool beyondLimit = false;
 
     form::Member Member() const {
         return gear == Gear::Wheel ? form::Member::Wheel : form::Member::Pinion;
@@ -77,6 +83,9 @@ std::variant<Request, RequestRefusal> CheckRequest(const Row& row, const Request
 struct Failure {
     bool made = true;
     file::WriteRefusal refusal;
+    // A solid that would cost more than the limit, not built: the window
+    // asks whether to build it all the same.
+    bool costly = false;
 };
 
 // A writer: the pair and the request to the file at `path`, through the one

@@ -36,7 +36,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # The first name of each dependency (alternatives and versions aside).
 depends="$(field Depends | tr ',' '\n' | sed -E 's/^ *([^ (|]+).*/\1/')"
 # dpkg-shlibdeps found the libraries, and the plugins named by hand are there.
-# OpenCASCADE's runtime libraries come in through the solids' STEP writer.
+# OpenCASCADE's runtime libraries come in through the solids' plug-in.
 for needed in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins libqt6svg6 \
               libocct-foundation-7.6 libocct-modeling-algorithms-7.6 libocct-data-exchange-7.6; do
   grep -qx -- "$needed" <<<"$depends" || fail "Depends lacks $needed"
@@ -77,6 +77,7 @@ expected=(
   usr/share/mime/packages/korvel.xml
   usr/share/doc/korvel/copyright
   usr/share/doc/korvel/changelog.gz
+  "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/korvel/libkorvel-solid.so"
 )
 for path in "${expected[@]}"; do
   [[ -f "$root/$path" ]] || fail "$path missing"
@@ -105,6 +106,14 @@ while IFS= read -r page; do
     fail "${page#"$root"/}: man warns: $warnings"
   fi
 done < <(find "$root/usr/share/man" -type f)
+# The installed programs find the installed plug-in: a solid is written, and
+# a report maps none of OpenCASCADE.
+"$root/usr/bin/korvel-cli" "$(dirname "${BASH_SOURCE[0]}")/../files/tests/golden/cases/start_pair.korvel" \
+  --step "$scratch/pinion.step" --gear 1 || fail "the installed korvel-cli writes no STEP"
+head -c 13 "$scratch/pinion.step" 2>/dev/null | grep -q 'ISO-10303-21;' ||
+  fail "the installed korvel-cli's STEP file does not begin as STEP"
+file "$root"/usr/lib/*/korvel/libkorvel-solid.so | grep -q 'not stripped' &&
+  fail "the solids' plug-in is not stripped"
 # One version everywhere: the package, the program and its manual page.
 [[ "$("$root/usr/bin/korvel-cli" --version)" == "korvel-cli $version" ]] ||
   fail "korvel-cli --version says '$("$root/usr/bin/korvel-cli" --version)', the package $version"

@@ -11,10 +11,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -25,7 +27,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -209,42 +213,94 @@ void MeshPanel::ExportOutline(int format) {
     if (!pair_ || writing_) return;
     MeshExportDialog dialog(static_cast<MeshExportDialog::Format>(format), separator_, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const QString path = dialog.FilePath();
-    const gear::output::Row* row = &dialog.Row();
-    const gear::output::Request request = dialog.Request();
+    Export job;
+    job.format = format;
+    job.path = dialog.FilePath();
+    job.row = &dialog.Row();
+    job.request = dialog.Request();
+    StartExport(job);
+}
+
+void MeshPanel::StartExport(const Export& job) {
     // The worker keeps the calculation it writes, whatever the window does meanwhile.
     const std::shared_ptr<const gear::CalculatedPair> pair = pair_;
+    const bool step = job.format == MeshExportDialog::Step;
 
-    // Cutting a large wheel at a fine tolerance takes a while: the window
-    // stays alive and says what it is doing.
+    // Cutting a large wheel at a fine tolerance takes a while, and a solid
+    // longer: the window stays alive, says what it is doing, and a solid may
+    // be stopped.
     writing_ = true;
-    auto* progress = new QProgressDialog(format == MeshExportDialog::Step
-                                             ? QStringLiteral("Построение тел зубчатых колес...")
-                                             : QStringLiteral("Запись контура зубьев..."),
-                                         QString(), 0, 0, this);
+    auto* progress =
+        new QProgressDialog(step ? QStringLiteral("Построение тел зубчатых колес...")
+                                 : QStringLiteral("Запись контура зубьев..."),
+                            step ? QStringLiteral("Отмена") : QString(), 0, step ? 100 : 0, this);
     progress->setObjectName(QStringLiteral("fmMeshExportProgress"));
     progress->setWindowTitle(QStringLiteral("Экспорт"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(300);
-    // The reason of a failure, empty when written.
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, progress, path] {
-        const QString failure = watcher->result();
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    connect(progress, &QProgressDialog::canceled, this, [stopped] { *stopped = true; });
+    const QPointer<QProgressDialog> shown(progress);
+    auto* watcher = new QFutureWatcher<Written>(this);
+    connect(watcher, &QFutureWatcher<Written>::finished, this, [this, watcher, progress, job] {
+        const Written written = watcher->result();
         watcher->deleteLater();
         progress->deleteLater();
         writing_ = false;
-        if (!failure.isEmpty()) ShowEntryError(this, WriteFailureMessage(path, failure));
-        if (failure.isEmpty()) RememberExportFolder(path);
-        emit exported(path, failure.isEmpty());
+        if (!written.costly.isEmpty()) {
+            if (AskToBuildAnyway(written.costly)) {
+                Export anyway = job;
+                anyway.request.beyondLimit = true;
+                StartExport(anyway);
+                return;
+            }
+            emit exported(job.path, false);
+            return;
+        }
+        // Stopped by the user: nothing written, nothing to say.
+        if (!written.failure.isEmpty() && !written.stopped)
+            ShowEntryError(this, WriteFailureMessage(job.path, written.failure));
+        if (written.failure.isEmpty()) RememberExportFolder(job.path);
+        emit exported(job.path, written.failure.isEmpty());
     });
-    watcher->setFuture(QtConcurrent::run([=]() -> QString {
-        const auto failure =
-            gear::output::Write(*row, *pair, request, QFile::encodeName(path).toStdString());
-        if (!failure) return QString();
-        if (failure->made) return QString::fromStdString(failure->refusal.Reason());
-        return format == MeshExportDialog::Step ? QStringLiteral("тела зубчатых колес не построены")
-                                                : QStringLiteral("контур зубьев не построен");
+    watcher->setFuture(QtConcurrent::run([=]() -> Written {
+        gear::output::Request request = job.request;
+        if (step)
+            request.progress = [shown, stopped](double done) {
+                QMetaObject::invokeMethod(
+                    shown,
+                    [shown, done] {
+                        if (shown) shown->setValue(static_cast<int>(done * 100));
+                    },
+                    Qt::QueuedConnection);
+                return !*stopped;
+            };
+        const auto failure = gear::output::Write(*job.row, *pair, request,
+                                                 QFile::encodeName(job.path).toStdString());
+        if (!failure) return {};
+        if (failure->costly) return {{}, QString::fromStdString(failure->refusal.Reason()), false};
+        if (failure->made)
+            return {QString::fromStdString(failure->refusal.Reason()), {}, step && *stopped};
+        return {step ? QStringLiteral("тела зубчатых колес не построены")
+                     : QStringLiteral("контур зубьев не построен"),
+                {},
+                false};
     }));
+}
+
+bool MeshPanel::AskToBuildAnyway(const QString& costly) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Экспорт"),
+                    QStringLiteral("Построение займет много времени и памяти: %1.\rПостроить все "
+                                   "равно?")
+                        .arg(costly),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("fmStepCost"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setProperty(StoredTextProperty, box.text());
+    box.setText(DisplayText(box.text()));
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString MeshPanel::ExportPdf(const QString& path) const {

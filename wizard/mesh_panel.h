@@ -4,6 +4,7 @@
 
 #include "calculation.h"
 #include "mesh_view.h"
+#include "output_table.h"
 
 #include <memory>
 
@@ -40,7 +41,23 @@ signals:
     void exported(const QString& path, bool ok);
 
 private:
+    // One export as the dialog chose it.
+    struct Export {
+        int format = 0; // a MeshExportDialog::Format
+        QString path;
+        const gear::output::Row* row = nullptr;
+        gear::output::Request request; // beyondLimit: a costly solid, as the user asked
+    };
+    // What came of it: the reason it failed, or why a solid is too costly to
+    // build unasked; empty when written.
+    struct Written {
+        QString failure;
+        QString costly;
+        bool stopped = false; // by the user
+    };
     void ExportOutline(int format); // a MeshExportDialog::Format
+    void StartExport(const Export& job);
+    bool AskToBuildAnyway(const QString& costly);
     void ExportViewPdf();
     void TogglePlay();
     void Tick();

@@ -1,36 +1,22 @@
 // Each gear as a solid for CAD: the cut transverse outline extruded over the
 // face width, twisted along the helix for a helical gear, written as STEP
 // (AP214) through OpenCASCADE. Millimetres, the gear's axis on Z, the face
-// centred on the origin.
+// centred on the origin. OpenCASCADE is loaded only when a solid is written:
+// it lives in the plug-in libkorvel-solid.so beside the programs (see
+// solid_plugin.h), so a program that writes none never maps it.
 #pragma once
 
 #include "checked_file.h"
 #include "gear_data.h"
+#include "solid_body.h"
 #include "tooth_form.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-class TopoDS_Shape; // OpenCASCADE's, for the writer and the tests that measure it
-
 namespace gear::solid {
-
-// The hand of the helix as the direction boxes give it.
-enum class Hand { Straight, Right, Left };
-
-// One gear body: the outline of its mid section and how it runs along Z.
-struct GearBody {
-    std::string name;                 // the product's name in the STEP file
-    std::vector<form::Point> outline; // closed, counter-clockwise, centre at the origin
-    double faceWidth = 0;             // mm
-    // The turn of the section over the whole width (rad), counter-clockwise
-    // looking down on +Z; positive for a right hand.
-    double twist = 0;
-    // Where the axis stands and how far the body is turned about it.
-    double centreX = 0, centreY = 0;
-    double turn = 0; // rad
-};
 
 // The turn of the section over the face width b: b tan(beta) / r with r the
 // reference radius; its sign from the hand.
@@ -45,15 +31,26 @@ GearBody BodyOf(const TGearResults& g, form::Member member, Hand hand, form::Tip
 std::vector<GearBody> PairBodies(const TGearResults& g, Hand pinionHand, Hand wheelHand,
                                  form::TipModification tip, double chordTolerance);
 
+// Bodies whose building would cost more than MostBuildCost (BuildCost of
+// solid_body.h, summed) take minutes and gigabytes: the reason in one Russian
+// line, or nothing when they are within it.
+inline constexpr double MostBuildCost = 500'000;
+std::optional<std::string> TooCostly(const std::vector<GearBody>& bodies);
+
+// Told the share of the work done (0 to 1) now and then, from the thread
+// that writes; false stops the work.
+using StepProgress = std::function<bool(double done)>;
+
 // Writes the bodies, one solid each, to `path` through the checked writer: an
 // old file is replaced only by a complete one. Gives nothing when written,
-// otherwise why not (without the file's name).
+// otherwise why not (without the file's name): the plug-in missing or broken
+// among the reasons, and TooCostly's unless `beyondLimit`. Stopped by
+// `progress`, it writes nothing and says StoppedReason.
 std::optional<file::WriteRefusal> WriteStep(const std::string& path,
-                                            const std::vector<GearBody>& bodies);
-
-// The body as one solid; throws std::runtime_error (a Russian line) when
-// OpenCASCADE builds none or its checker finds the solid invalid.
-TopoDS_Shape BuildSolid(const GearBody& body);
+                                            const std::vector<GearBody>& bodies,
+                                            const StepProgress& progress = {},
+                                            bool beyondLimit = false);
+inline constexpr const char* StoppedReason = "запись прервана";
 
 // The hand a direction box's text names; nullopt for any other text.
 std::optional<Hand> HandOf(const std::string& directionText);

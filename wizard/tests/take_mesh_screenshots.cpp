@@ -1,18 +1,22 @@
 // Pictures of the meshing view for the README, a helical pair (the start
-// values) and a spur pair with undercut (z1 = 10):
+// values) and a spur pair with undercut (z1 = 10), and the question asked
+// before a costly solid (the start pair at m = 0.05):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" wizard_mesh_screenshots docs/screenshots
 #include "main_form.h"
 #include "mesh_view.h"
 #include "wizard_application.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -29,10 +33,11 @@ template <class W> W* Named(QWidget& window, const char* name) {
 // Walks to the results page with `z1` and `beta` typed on the first page
 // and opens the meshing tab; null when the wizard stopped on the way.
 korvel::MeshView* OpenMesh(korvel::TfMainForm& window, const char* z1, const char* beta,
-                           const char* alpha) {
+                           const char* alpha, const char* m = "7.0") {
     auto* next = Named<QPushButton>(window, "bbNext");
     QTest::mouseClick(next, Qt::LeftButton);
     Named<QLineEdit>(window, "eZ1")->setText(QString::fromLatin1(z1));
+    Named<QLineEdit>(window, "eM")->setText(QString::fromLatin1(m));
     Named<QLineEdit>(window, "eB")->setText(QString::fromLatin1(beta));
     if (QByteArray(beta).toDouble() == 0) {
         // A spur pair: straight teeth on both gears.
@@ -83,5 +88,29 @@ int main(int argc, char** argv) {
         QTest::mouseClick(Named<QPushButton>(window, "bbOneTooth"), Qt::LeftButton);
         Save(window, folder, QString::fromLatin1(pair.name) + QStringLiteral("-large"));
     }
-    return 0;
+
+    korvel::TfMainForm window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return 1;
+    if (!OpenMesh(window, "18", "16", "20", "0.05")) return 1;
+    // The export dialog: the pair, to a scratch file; then the question,
+    // pictured and answered no.
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            Save(*box, folder, QStringLiteral("step-costly-question"));
+            asked = true;
+            box->reject();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal);
+                   dialog && Named<QComboBox>(*dialog, "cbGear")) {
+            Named<QComboBox>(*dialog, "cbGear")->setCurrentIndex(2);
+            Named<QLineEdit>(*dialog, "eFile")->setText(folder.filePath(QStringLiteral("x.step")));
+            QTest::mouseClick(Named<QPushButton>(*dialog, "bbOk"), Qt::LeftButton);
+        }
+    });
+    answer.start(100);
+    QTest::mouseClick(Named<QPushButton>(window, "bbStep"), Qt::LeftButton);
+    return QTest::qWaitFor([&] { return asked; }, 30000) ? 0 : 1;
 }

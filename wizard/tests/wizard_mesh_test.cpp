@@ -106,6 +106,7 @@ private slots:
     void sheetFromResultsPage();
     void stepExportRefused_data();
     void stepExportRefused();
+    void costlySolidIsAskedFirst();
     void viewAsPdf();
     void exportsRespectTheUsersFiles();
 
@@ -804,6 +805,40 @@ void MeshTest::stepExportRefused() {
     if (!file.startsWith(QLatin1Char('/')))
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
                  folderThere ? 1 : 0);
+}
+
+// The start pair at m = 0.05: helices of some 3760 degrees, minutes and a
+// gigabyte to build. The window asks first; answered no, nothing is built.
+void MeshTest::costlySolidIsAskedFirst() {
+    WalkTo(TfMainForm::List1);
+    Type("eM", RegionalText("0.05"));
+    // The measuring diameters typed for m = 7 are off at m = 0.05.
+    WalkTo(TfMainForm::List3);
+    Click("chbP5");
+    OpenMesh();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    WhenDialogOpens([&](QDialog* dialog) {
+        auto* gearBox = dialog->findChild<QComboBox*>(QStringLiteral("cbGear"));
+        QTest::keyClick(gearBox, Qt::Key_Up);
+        QTest::keyClick(gearBox, Qt::Key_Down);
+        QTest::keyClick(gearBox, Qt::Key_Down);
+        dialog->findChild<QLineEdit*>(QStringLiteral("eFile"))->setText(path);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")), Qt::LeftButton);
+    });
+    QSignalSpy written(Find<QWidget>("pnMesh"), SIGNAL(exported(QString, bool)));
+    Click("bbStep");
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 120000);
+    QVERIFY(!written[0][1].toBool());
+    // The question alone, answered no by the fixture; no failure after it.
+    QCOMPARE(Boxes().size(), 1);
+    QCOMPARE(Boxes()[0].icon, QMessageBox::Question);
+    QVERIFY2(Boxes()[0].stored.startsWith(
+                 QStringLiteral("Построение займет много времени и памяти: тело «")) &&
+                 Boxes()[0].stored.contains(QStringLiteral("» слишком сложно: ")),
+             qPrintable(Boxes()[0].stored));
+    QVERIFY(Boxes()[0].stored.endsWith(QStringLiteral("\rПостроить все равно?")));
+    QVERIFY(!QFile::exists(path));
 }
 
 } // namespace korvel::testing

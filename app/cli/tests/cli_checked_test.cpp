@@ -98,6 +98,12 @@ Outcome RunIn(const Surroundings& s) {
     if (s.withoutRights && geteuid() == 0) {
         fs::copy_file(program, run.path / "korvel-cli");
         program = (run.path / "korvel-cli").string();
+        // With its solids' plug-in where it looks for it: the same folder
+        // under its own as in the build tree.
+        const fs::path plugin =
+            run.path / fs::path(KORVEL_SOLID_PLUGIN).lexically_relative(KORVEL_BUILD_ROOT);
+        fs::create_directories(plugin.parent_path());
+        fs::copy_file(KORVEL_SOLID_PLUGIN, plugin);
     }
     pid_t feeder = -1;
     if (!s.fifoFeed.empty()) {

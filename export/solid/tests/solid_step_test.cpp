@@ -2,6 +2,7 @@
 // volume of the outline over the face width (a twist keeps the volume), and
 // the writer's failures as one Russian line with nothing half-written left.
 #include "calc_file.h"
+#include "solid_build.h"
 #include "solid_step.h"
 
 #include <TopoDS_Shape.hxx>

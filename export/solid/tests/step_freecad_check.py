@@ -6,9 +6,18 @@
 #   its largest radius = da/2 within the chord tolerance;
 #   a helical gear's end faces turned against each other by b tan(beta) / r,
 #   its hand as the entries give it, within 0.01 degree;
-#   the pair: the pinion on the axis, the wheel at the centre distance.
+#   the pair: the pinion on the axis, the wheel at the centre distance;
+#   and, for a table of gears from m = 0.5 to 20, beta 0 to 45 degrees of
+#   either hand, x from -0.5 to 1, undercut and with full-round roots, the
+#   transverse sections cut at five heights: each encloses the outline's area
+#   within 0.01 %, its largest radius da/2 within the chord tolerance.
+# The volumes are checked to 0.1 % only: OpenCASCADE (and FreeCAD with it)
+# integrates a twisted spline face with a fixed number of points and strays
+# by up to 0.2 % on solids whose every section is exact; the sections are the
+# solid's measure here.
 # Run as: freecadcmd step_freecad_check.py, with KORVEL_CLI, KORVEL_CASES and
 # KORVEL_OUT in the environment (freecadcmd passes no arguments to a script).
+# KORVEL_SECTIONS_ONLY=1 checks the table of sections alone.
 import json
 import math
 import os
@@ -19,6 +28,7 @@ import traceback
 sys.path.insert(0, "/usr/lib/python3/dist-packages")
 import ezdxf  # noqa: E402
 import Part  # noqa: E402
+from FreeCAD import Base  # noqa: E402
 
 CLI = os.environ["KORVEL_CLI"]
 CASES = os.environ["KORVEL_CASES"]
@@ -36,6 +46,32 @@ CASES_TO_CHECK = [
     ("tip_modification", "1"),
     ("start_pair", "pair"),
 ]
+
+# Gears for the sections: name, gear (1 or 2), entries changed from
+# sections_off.korvel (z 18/60, m 7, beta 16, right/left, b 105/100).
+SECTION_GEARS = [
+    ("m0.5_spur", "1", {"eM": "0.5", "eB": "0.0", "cbN1": "Прямое", "cbN2": "Прямое",
+                        "eB1": "5", "eB2": "5"}),
+    ("m0.6_b15_right", "1", {"eM": "0.6", "eB": "15.0", "eZ1": "25", "eB1": "8", "eB2": "8"}),
+    ("m1_b30_left_x1", "1", {"eM": "1.0", "eB": "30.0", "cbN1": "Левое", "cbN2": "Правое",
+                             "eX1": "1.0", "eB1": "20", "eB2": "20"}),
+    ("m3_b40_right_wheel", "2", {"eM": "3.0", "eB": "40.0", "eZ1": "20", "eZ2": "41",
+                                 "eB1": "40", "eB2": "36"}),
+    ("m20_b45_left_x-0.5", "1", {"eM": "20.0", "eB": "45.0", "cbN1": "Левое", "cbN2": "Правое",
+                                 "eZ1": "30", "eZ2": "45", "eX1": "-0.5", "eB1": "160",
+                                 "eB2": "150"}),
+    ("undercut_z8", "1", {"eM": "2.0", "eB": "0.0", "cbN1": "Прямое", "cbN2": "Прямое",
+                          "eZ1": "8", "eZ2": "30", "eB1": "16", "eB2": "16"}),
+    ("full_round_b20_right", "1", {"eM": "4.0", "eB": "20.0", "eHl": "1.6", "eB1": "50",
+                                    "eB2": "50"}),
+]
+# The solid's splines pass within 0.1 micron of the outline's points and
+# follow the curve between them, while a polyline at the solid's tolerance
+# cuts off up to 0.05 % of a small gear's area. The outline's own area comes
+# from the polylines at the finest tolerance korvel-cli takes and at twice
+# it: what a polyline cuts off grows with the tolerance, so 2 A(t) - A(2t).
+REFERENCE_TOLERANCE = 0.0001
+HEIGHTS = (0.02, 0.25, 0.5, 0.75, 0.98)  # of the face width, from the lower end
 
 failures = []
 
@@ -64,10 +100,10 @@ def hands(case):
     return entries["cbN1"], entries["cbN2"]
 
 
-def outline_area(case, gear):
+def outline_area(case, gear, cases=CASES, tolerance=TOLERANCE):
     path = os.path.join(OUT, "%s_%s.dxf" % (case, gear))
-    run(os.path.join(CASES, case + ".korvel"), "--dxf", path, "--gear", gear,
-        "--tolerance", str(TOLERANCE))
+    run(os.path.join(cases, case + ".korvel"), "--dxf", path, "--gear", gear,
+        "--tolerance", str(tolerance))
     (polyline,) = list(ezdxf.readfile(path).modelspace().query("LWPOLYLINE POLYLINE"))
     points = [(p[0], p[1]) for p in (polyline.get_points("xy") if polyline.dxftype() == "LWPOLYLINE"
                                      else [v.dxf.location for v in polyline.vertices])]
@@ -128,8 +164,46 @@ def check_gear(name, solid, q, member, hand, area, cx=0.0):
               % (name, math.degrees(turned), math.degrees(twist)))
 
 
+def section_case(name, changes):
+    with open(os.path.join(CASES, "sections_off.korvel"), encoding="utf-8") as f:
+        calculation = json.load(f)
+    calculation["entries"].update(changes)
+    with open(os.path.join(OUT, name + ".korvel"), "w", encoding="utf-8") as f:
+        json.dump(calculation, f, ensure_ascii=False)
+
+
+def check_sections(name, gear, changes):
+    section_case(name, changes)
+    q = {k: v["value"] for k, v in json.loads(
+        run("--json", os.path.join(OUT, name + ".korvel")).splitlines()[0])["quantities"].items()}
+    b, da = q["B" + gear], q["Da" + gear]
+    area = (2 * outline_area(name, gear, OUT, REFERENCE_TOLERANCE)
+            - outline_area(name, gear, OUT, 2 * REFERENCE_TOLERANCE))
+    path = os.path.join(OUT, "%s_%s.step" % (name, gear))
+    run(os.path.join(OUT, name + ".korvel"), "--step", path, "--gear", gear,
+        "--tolerance", str(TOLERANCE))
+    (solid,) = Part.read(path).Solids
+    check(solid.isValid(), name + ": тело допустимо")
+    for share in HEIGHTS:
+        z = -b / 2 + share * b
+        wires = solid.slice(Base.Vector(0, 0, 1), z)
+        faces = [Part.Face(w) for w in wires if w.isClosed()]
+        check(len(faces) == 1, "%s: сечение на высоте %.3f одно" % (name, z))
+        if len(faces) != 1:
+            continue
+        cut = abs(faces[0].Area)
+        check(abs(cut - area) <= 1e-4 * area,
+              "%s: площадь сечения на высоте %.3f %.6f = площадь контура %.6f с точностью 0,01 %%"
+              % (name, z, cut, area))
+        r = max(math.hypot(p.x, p.y) for e in faces[0].Edges
+                for p in e.discretize(Deflection=TOLERANCE / 10))
+        check(abs(r - da / 2) <= TOLERANCE,
+              "%s: радиус вершин сечения на высоте %.3f %.5f = da/2 = %.5f" % (name, z, r, da / 2))
+    print("проверены сечения: " + name)
+
+
 def main():
-    for case, gear in CASES_TO_CHECK:
+    for case, gear in CASES_TO_CHECK if not os.environ.get("KORVEL_SECTIONS_ONLY") else []:
         q = quantities(case)
         hand1, hand2 = hands(case)
         path = os.path.join(OUT, "%s_%s.step" % (case, gear))
@@ -155,6 +229,8 @@ def main():
         check_gear(name, solids[0], q, member, hand1 if member == 1 else hand2,
                    outline_area(case, gear))
         print("проверено: " + name)
+    for name, gear, changes in SECTION_GEARS:
+        check_sections(name, gear, changes)
 
 
 try:
