@@ -38,35 +38,31 @@ using gear::shiftmap::ShiftMap;
 // otherwise): the map does not depend on them, the report of a clicked point does.
 constexpr std::string_view MapEntries[] = {"eZ1", "eZ2", "eM", "eB", "eA", "eHa", "eHl", "eC"};
 
-// The entries with either decimal mark read as meant, as the window reads them.
-gear::entries::TypedEntries NumbersRead(gear::entries::TypedEntries typed) {
-    for (std::size_t i = 0; i < gear::entries::TextEntryCount; ++i)
-        typed.texts[i] = gear::WithSeparator(typed.texts[i], typed.separator);
-    return typed;
-}
-
 // Reads the entries the map needs from the gear-data and rack pages; the
-// refusal of the first that is no number in its range, naming its field.
+// refusal of the first that is no number in its range, beside its field's
+// name: no field is highlighted where the map's reason is shown.
 std::optional<QString> ReadPair(const FormOperations& form, gear::TGearInput& pair) {
-    const auto read = gear::entries::ReadInput(NumbersRead(form.Entries()),
-                                               gear::entries::Upto::RackPage, MapEntries);
+    const auto read =
+        gear::entries::ReadInput(form.Entries(), gear::entries::Upto::RackPage, MapEntries);
     if (const auto* refused = std::get_if<gear::entries::Refusal>(&read)) {
+        QString text = QString::fromStdString(
+                           gear::entries::RefusalText(*refused, gear::entries::Shown::Message))
+                           .replace(QLatin1Char('\r'), QLatin1Char(' '));
+        if (refused->field.empty()) return text;
         const std::string_view quantity = gear::entries::Quantity(refused->field);
         return QStringLiteral("Поле «%1»: %2")
-            .arg(QString::fromUtf8(quantity.data(), static_cast<qsizetype>(quantity.size())),
-                 QString::fromStdString(refused->message)
-                     .replace(QLatin1Char('\r'), QLatin1Char(' ')));
+            .arg(QString::fromUtf8(quantity.data(), static_cast<qsizetype>(quantity.size())), text);
     }
     pair = std::get<gear::entries::InputRecord>(read).input;
     return std::nullopt;
 }
 
 std::optional<QPointF> TypedShifts(const FormOperations& form) {
-    const gear::entries::TypedEntries typed = NumbersRead(form.Entries());
+    const gear::entries::TypedEntries typed = form.Entries();
     if (typed.centreDistanceGiven) return std::nullopt;
     try {
-        return QPointF(gear::TextToNumber(*typed.Text("eX1"), typed.separator),
-                       gear::TextToNumber(*typed.Text("eX2"), typed.separator));
+        return QPointF(gear::TypedTextToNumber(*typed.Text("eX1")),
+                       gear::TypedTextToNumber(*typed.Text("eX2")));
     } catch (const gear::GearError&) {
         return std::nullopt;
     }
