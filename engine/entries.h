@@ -30,6 +30,31 @@ enum class When {
     ChordalSection,      // section 5 ticked
 };
 
+// The typed state that decides which entries take part.
+struct Chosen {
+    bool centreDistanceGiven = false; // rb1; otherwise rb2
+    bool tipModified = false;         // any choice of cbM but the first
+    bool chordalSection = false;      // section 5 ticked
+};
+
+// Whether an entry with `when` takes part in the calculation: the one rule
+// of the window's enabled fields and of what is read.
+constexpr bool TakesPart(When when, const Chosen& chosen) {
+    switch (when) {
+    case When::Always:
+        return true;
+    case When::CentreDistanceGiven:
+        return chosen.centreDistanceGiven;
+    case When::ShiftsGiven:
+        return !chosen.centreDistanceGiven;
+    case When::TipModified:
+        return chosen.tipModified;
+    case When::ChordalSection:
+        return chosen.chordalSection;
+    }
+    return true;
+}
+
 // The range a value must lie in; the message names it.
 enum class Range {
     Teeth,        // whole number 1 .. 100000

@@ -64,19 +64,9 @@ std::optional<Refusal> CheckChoice(const Choice& choice, const std::string& text
 // Whether an entry takes part in the calculation of `typed`; the choice of
 // modification is read before its entries are.
 bool Applies(When when, const TypedEntries& typed) {
-    switch (when) {
-    case When::Always:
-        return true;
-    case When::CentreDistanceGiven:
-        return typed.centreDistanceGiven;
-    case When::ShiftsGiven:
-        return !typed.centreDistanceGiven;
-    case When::TipModified:
-        return ChoiceIndex(Modifications, *typed.Text("cbM")) != 0;
-    case When::ChordalSection:
-        return typed.sections[5];
-    }
-    return true;
+    return TakesPart(when, {.centreDistanceGiven = typed.centreDistanceGiven,
+                            .tipModified = ChoiceIndex(Modifications, *typed.Text("cbM")) != 0,
+                            .chordalSection = typed.sections[5]});
 }
 
 bool Wanted(std::span<const std::string_view> required, std::string_view name) {

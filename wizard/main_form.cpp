@@ -140,20 +140,11 @@ void TfMainForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfMainForm::Applies(gear::entries::When when) const {
-    using gear::entries::When;
-    switch (when) {
-    case When::Always:
-        return true;
-    case When::CentreDistanceGiven:
-        return byCentreDistance;
-    case When::ShiftsGiven:
-        return !byCentreDistance;
-    case When::TipModified:
-        return tipModified;
-    case When::ChordalSection:
-        return !sectionBoxes[4] || sectionBoxes[4]->isChecked();
-    }
-    return true;
+    // Without the sections page the chordal section's entries stay on.
+    return gear::entries::TakesPart(
+        when, {.centreDistanceGiven = byCentreDistance,
+               .tipModified = tipModified,
+               .chordalSection = !sectionBoxes[4] || sectionBoxes[4]->isChecked()});
 }
 
 void TfMainForm::UpdateEnabling() {
