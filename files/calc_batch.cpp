@@ -35,18 +35,23 @@ void FailureLine(std::string& err, const RunOptions& options, std::string_view s
 
 } // namespace
 
+void RunRefused(std::string_view source, const ReadError& refused, const RunOptions& options,
+                std::string& out, std::string& err, long line) {
+    if (options.json) {
+        FileCalculation failed;
+        failed.message = refused.message;
+        failed.field = refused.field;
+        AppendResultJson(out, ResultHeader{source, line, nullptr, options.report}, failed);
+        out += '\n';
+    }
+    FailureLine(err, options, source, refused.message);
+}
+
 bool RunOne(std::string_view text, std::string_view source, const RunOptions& options,
             std::string& out, std::string& err, long line) {
     auto read = ReadAsTyped(text);
     if (auto* refused = std::get_if<ReadError>(&read)) {
-        if (options.json) {
-            FileCalculation failed;
-            failed.message = refused->message;
-            failed.field = refused->field;
-            AppendResultJson(out, ResultHeader{source, line, nullptr, options.report}, failed);
-            out += '\n';
-        }
-        FailureLine(err, options, source, refused->message);
+        RunRefused(source, *refused, options, out, err, line);
         return false;
     }
     const CalcFile& typed = std::get<CalcFile>(read);

@@ -39,6 +39,10 @@ struct RunCounts {
 bool RunOne(std::string_view text, std::string_view source, const RunOptions& options,
             std::string& out, std::string& err, long line = 0);
 
+// A file refused before its entries are calculated, as RunOne reports it.
+void RunRefused(std::string_view source, const ReadError& refused, const RunOptions& options,
+                std::string& out, std::string& err, long line = 0);
+
 // An input that could not be read, as RunOne reports a refused one.
 void RunUnreadable(std::string_view source, const IoFailure& failure, const RunOptions& options,
                    std::string& out, std::string& err, long line = 0);

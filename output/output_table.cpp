@@ -95,8 +95,9 @@ std::optional<Failure> WriteJson(const CalculatedPair& pair, const Request& requ
                                  const std::string& path) {
     const file::FileCalculation result{pair, pair.Message(), pair.Field()};
     std::string text;
+    const file::CalcFile& echoed = request.echoed ? *request.echoed : pair.typed;
     file::AppendResultJson(text,
-                           file::ResultHeader{request.source, 0, &pair.typed, request.jsonReport},
+                           file::ResultHeader{request.source, 0, &echoed, request.jsonReport},
                            result, pair.typed);
     text += '\n';
     return WriteBytes(path, text);
@@ -188,8 +189,9 @@ std::optional<Failure> WritePdf(const CalculatedPair& pair, const Request&,
 }
 #endif
 
-// korvel-cli writes the report and the JSON of its files itself, to standard
-// output, hence no help for those two rows.
+// korvel-cli writes the report, or with its switch --json the JSON, of every
+// file it is given to standard output: no option names a file for these two,
+// hence no help.
 // option, name, help, gear, pair, standard output, tolerance, sheet table, writer
 constexpr Row Rows[] = {
     {"--report", "Отчет", "", false, false, true, false, false, WriteReport},

@@ -35,6 +35,9 @@ struct Request {
     // text goes with the quantities.
     std::string source;
     bool jsonReport = true;
+    // The entries the JSON echoes, as they were read (their own separator and
+    // sections); none: those of the pair as calculated.
+    std::optional<entries::TypedEntries> echoed;
     // A solid: told its share done (and stopped by false), and built even
     // when it costs more than the limit, as the user asked.
     solid::StepProgress progress;
@@ -54,6 +57,9 @@ struct RequestEntries {
     std::string upper, lower; // either may be empty, to be written in by hand
     std::string source;
     bool jsonReport = true;
+    // The entries the JSON echoes, as they were read (their own separator and
+    // sections); none: those of the pair as calculated.
+    std::optional<entries::TypedEntries> echoed;
 };
 
 // The entry of a request its rule refuses.
@@ -112,7 +118,7 @@ std::span<const Row> Table();
 const Row* RowOf(std::string_view option);
 
 // The one entry point: writes `row` of `pair` as `request` asks. The pair
-// must have been calculated (Ok).
+// must have been calculated (Ok); the JSON also answers a refused one.
 std::optional<Failure> Write(const Row& row, const CalculatedPair& pair, const Request& request,
                              const std::string& path);
 

@@ -447,6 +447,56 @@ int FindFromMeasurements(const Settings& settings) {
     return ok ? ExitOk : ExitFailedInput;
 }
 
+// One calculation file to its report, or its JSON, on standard output
+// through the table's row, as the window writes them; a failure and the
+// notices on standard error. True when it went through.
+bool CalculateFile(const std::string& input, const Settings& settings, bool header) {
+    std::string out, err;
+    if (header) out = "==> " + gear::file::Printable(input) + " <==\n";
+    const auto finish = [&](bool ok) {
+        Out(out);
+        Err(err);
+        return ok;
+    };
+    const gear::file::BoundedRead text = gear::file::ReadBounded(input);
+    if (text.failure) {
+        gear::file::RunUnreadable(input, *text.failure, settings.run, out, err);
+        return finish(false);
+    }
+    const auto read = gear::file::ReadAsTyped(text.bytes);
+    if (const auto* refused = std::get_if<gear::file::ReadError>(&read)) {
+        gear::file::RunRefused(input, *refused, settings.run, out, err);
+        return finish(false);
+    }
+    const gear::file::CalcFile& typed = std::get<gear::file::CalcFile>(read);
+    gear::file::CalcFile file = gear::file::WithSeparator(typed, settings.run.separator);
+    if (settings.run.sections) file.sections = *settings.run.sections;
+    // The JSON composes the report from the store straight into its text.
+    const gear::file::FileCalculation result =
+        settings.run.json ? gear::file::CalculateWithoutReport(file) : gear::file::Calculate(file);
+    const auto failed = [&](std::string_view message) {
+        err += std::string(Program) + ": " + gear::file::Printable(input) + ": " +
+               gear::file::Printable(message) + "\n";
+    };
+    if (!result.Ok()) failed(gear::file::FaultLine(result));
+    for (const std::string& notice : result.notices)
+        failed(notice);
+    if (settings.run.json || result.Ok()) {
+        Out(out);
+        out.clear();
+        gear::output::RequestEntries asked;
+        asked.source = input;
+        asked.jsonReport = settings.run.report;
+        const gear::output::Row& row =
+            *gear::output::RowOf(settings.run.json ? "--json" : "--report");
+        auto request = std::get<gear::output::Request>(gear::output::CheckRequest(row, asked));
+        request.echoed = typed;
+        if (const auto failure = gear::output::Write(row, result, request, "-"))
+            throw NotWritten{failure->refusal.failure.value_or(gear::file::IoFailure{EIO})};
+    }
+    return finish(result.Ok());
+}
+
 // The calculation files named, or the batch of standard input.
 int Calculate(Settings& settings) {
     settings.run.errorPrefix = "korvel-cli: ";
@@ -472,17 +522,7 @@ int Calculate(Settings& settings) {
         const bool headers = settings.inputs.size() > 1 && !settings.run.json;
         for (const std::string& input : settings.inputs) {
             ++total;
-            std::string out, err;
-            if (headers) out = "==> " + gear::file::Printable(input) + " <==\n";
-            const gear::file::BoundedRead text = gear::file::ReadBounded(input);
-            bool ok = false;
-            if (text.failure)
-                gear::file::RunUnreadable(input, *text.failure, settings.run, out, err);
-            else
-                ok = gear::file::RunOne(text.bytes, input, settings.run, out, err);
-            failed += ok ? 0 : 1;
-            Out(out);
-            Err(err);
+            failed += CalculateFile(input, settings, headers) ? 0 : 1;
         }
     }
     if (failed > 0) {
