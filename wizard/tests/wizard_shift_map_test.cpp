@@ -58,8 +58,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("tip");
+        // No field is highlighted behind a tooltip: the text typed is quoted.
         QTest::newRow("letters") << QStringLiteral("abc") << false
-                                 << QStringLiteral("Модуль зацепления m");
+                                 << QStringLiteral("Поле «Модуль зацепления m»: Текст «abc» не "
+                                                   "является числом");
         QTest::newRow("regional separator") << RegionalText("7.0") << true << QString();
         QTest::newRow("point") << QStringLiteral("7.5") << true << QString();
         QTest::newRow("comma") << QStringLiteral("7,5") << true << QString();
