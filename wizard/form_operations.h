@@ -50,6 +50,9 @@ public:
     // A word on what was done ("Файл … записан.") in the status bar, for a
     // while.
     virtual void ShowStatus(const QString& text) = 0;
+    // A line of an attached part's own under the report on the results page;
+    // empty hides it.
+    virtual void ShowBesideReport(const QString& text) = 0;
 
     // Calls `run` while `receiver` lives: after any change of an entry, the
     // program's own included; after the user's own edits only; after the

@@ -530,6 +530,13 @@ void TfMainForm::BuildResultsPage(QWidget* page) {
     noticeLabel->setStyleSheet(QStringLiteral("color: #8a4b00;"));
     noticeLabel->hide();
     area->addWidget(noticeLabel);
+    besideLabel = new QLabel(page);
+    besideLabel->setObjectName(QStringLiteral("lBesideReport"));
+    besideLabel->setWordWrap(true);
+    besideLabel->setTextFormat(Qt::PlainText);
+    besideLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    besideLabel->hide();
+    area->addWidget(besideLabel);
     connect(mesh, &MeshPanel::exported, this, [this](const QString& path, bool ok) {
         if (ok) ShowStatus(WrittenMessage(path));
     });

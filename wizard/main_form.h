@@ -78,6 +78,7 @@ public:
     QWidget* VariantGroup() override;
     QString ReportText() const override;
     void ShowStatus(const QString& text) override;
+    void ShowBesideReport(const QString& text) override;
     void OnEntriesChanged(QObject* receiver, std::function<void()> run) override;
     void OnUserEdit(QObject* receiver, std::function<void()> run) override;
     void OnPageChanged(QObject* receiver, std::function<void()> run) override;
@@ -203,6 +204,7 @@ private:
     // What the calculation changed of the entries unasked (a raised face
     // width), beside the report; hidden when nothing was.
     QLabel* noticeLabel = nullptr;         // lNotice
+    QLabel* besideLabel = nullptr;         // lBesideReport
     QPlainTextEdit* stagingView = nullptr; // mmIshDat
 
     // Created at the first export and kept with the window.

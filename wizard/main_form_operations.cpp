@@ -2,6 +2,7 @@
 // record, the pages, the places for their controls and word of changes.
 #include "main_form.h"
 
+#include <QLabel>
 #include <QStatusBar>
 
 #include <QCheckBox>
@@ -92,6 +93,12 @@ void TfMainForm::ShowStatus(const QString& text) {
     // Long enough to be read after the dialog closes.
     constexpr int ShownMs = 10000;
     statusBar->showMessage(text, ShownMs);
+}
+
+void TfMainForm::ShowBesideReport(const QString& text) {
+    if (!besideLabel) return;
+    besideLabel->setText(text);
+    besideLabel->setVisible(!text.isEmpty());
 }
 
 QString TfMainForm::ReportText() const {

@@ -1,5 +1,7 @@
 #include "measured_dialog.h"
 
+#include "calculation.h"
+#include "entry_input.h"
 #include "faults.h"
 #include "messages.h"
 #include "number_text.h"
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <variant>
 
 namespace korvel {
 
@@ -27,6 +30,24 @@ namespace {
 
 QString Shown(double value, int decimals, char separator) {
     return QString::fromStdString(gear::FormatFixed(value, 15, decimals, separator));
+}
+
+// The tip diameter of the gear in `store` beside the measured one, and why
+// they differ: the pair's equalising shift takes 2 Δy m off both gears' tip
+// diameters, so a gear measured alone cannot show it.
+QString TipSentence(const gear::TGearResults& store, bool wheel, double measured, char separator) {
+    const double da = wheel ? store.Da2 : store.Da1;
+    QString text = QStringLiteral("da: измерено %1 мм, в отчете %2 мм")
+                       .arg(Shown(measured, 3, separator), Shown(da, 3, separator));
+    const double lowered = 2 * store.DeltaY * store.M;
+    if (std::fabs(lowered) >= 0.0005)
+        text += QStringLiteral(" — уравнительное смещение пары Δy = %1 с сопряженным колесом "
+                               "(z = %2, x = %3) уменьшает диаметр вершин на 2Δy·m = %4 мм")
+                    .arg(Shown(store.DeltaY, 4, separator))
+                    .arg(wheel ? store.Z1 : store.Z2)
+                    .arg(Shown(wheel ? store.X1 : store.X2, 3, separator),
+                         Shown(lowered, 3, separator));
+    return text;
 }
 
 } // namespace
@@ -98,6 +119,13 @@ MeasuredDialog::MeasuredDialog(FormOperations& owner)
     auto* bbClose = new QPushButton(QStringLiteral("Закрыть"), this);
     bbClose->setObjectName(QStringLiteral("bbMeasuredClose"));
     connect(bbClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] { ShowPreview(); });
+    connect(asPinion, &QRadioButton::toggled, this, [this] { ShowPreview(); });
+    form.OnPageChanged(this, [this] {
+        const auto pair = form.Calculated();
+        if (taken && pair && form.CurrentPage() == FormOperations::List4)
+            form.ShowBesideReport(Beside(*pair));
+    });
 
     check = new QLabel(this);
     check->setObjectName(QStringLiteral("LMeasuredCheck"));
@@ -190,8 +218,55 @@ void MeasuredDialog::ShowCandidates() {
     table->resizeColumnsToContents();
     table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     table->resizeRowsToContents();
-    if (!candidates.empty()) table->selectRow(0);
     check->clear();
+    if (!candidates.empty()) table->selectRow(0);
+}
+
+void MeasuredDialog::ShowPreview() {
+    const int row = table->currentRow();
+    if (!measured.da || row < 0 || row >= int(candidates.size())) return;
+    const gear::measured::Candidate& c = candidates[std::size_t(row)];
+    const bool wheel = !asPinion->isChecked();
+    const auto read = gear::entries::ReadInput(
+        WithMeasuredGear(form.Entries(), {measured.z, c.m, c.alpha, c.beta, c.x}, wheel),
+        gear::entries::Upto::Pair);
+    const auto* record = std::get_if<gear::entries::InputRecord>(&read);
+    if (!record || !record->basic.Ok()) {
+        check->setText(QStringLiteral("С сопряженным колесом из исходных данных пара не "
+                                      "рассчитывается: диаметр вершин в отчете станет "
+                                      "известен, когда данные пары будут верны."));
+        return;
+    }
+    check->setText(QStringLiteral("Если принять: ") +
+                   TipSentence(record->basic.store, wheel, *measured.da, separator) +
+                   QStringLiteral("."));
+}
+
+QString MeasuredDialog::Beside(const gear::CalculatedPair& pair) const {
+    if (!pair.Ok()) return {};
+    const gear::TGearInput& in = pair.record.input;
+    const MeasuredGear& g = taken->gear;
+    const bool wheel = taken->wheel;
+    // The entries hold the gear as typed, to 4 places of the shift.
+    const auto near = [](double a, double b, double within) { return std::fabs(a - b) <= within; };
+    if (int(std::lround(wheel ? in.Z2 : in.Z1)) != g.z || !near(in.M, g.m, 1e-6) ||
+        !near(in.Alpha, g.alpha, 1e-4) || !near(in.Beta, g.beta, 1e-4) ||
+        !near(wheel ? in.X2 : in.X1, g.x, 5.1e-5))
+        return {};
+    const gear::TGearResults& store = pair.calc.store;
+    const char sep = pair.Separator();
+    QStringList parts;
+    for (const gear::measured::Span& span : taken->measured.spans) {
+        const double w = gear::measured::CommonNormalOf(g.z, in.M, in.Alpha, in.Beta,
+                                                        wheel ? in.X2 : in.X1, span.k);
+        parts << QStringLiteral("W по %1 зубьям: измерено %2 мм, по расчету %3 мм")
+                     .arg(span.k)
+                     .arg(Shown(span.w, 3, sep), Shown(w, 3, sep));
+    }
+    if (taken->measured.da) parts << TipSentence(store, wheel, *taken->measured.da, sep);
+    return QStringLiteral("По замерам (%1): ")
+               .arg(wheel ? QStringLiteral("колесо") : QStringLiteral("шестерня")) +
+           parts.join(QStringLiteral("; ")) + QStringLiteral(".");
 }
 
 bool MeasuredDialog::Take() {
@@ -210,7 +285,11 @@ bool MeasuredDialog::Take() {
                      .arg(span.k)
                      .arg(Shown(w, 3, separator), Shown(span.w, 3, separator));
     }
-    TakeMeasuredGear(form, {measured.z, c.m, c.alpha, c.beta, c.x}, !asPinion->isChecked());
+    const MeasuredGear found{measured.z, c.m, c.alpha, c.beta, c.x};
+    const bool wheel = !asPinion->isChecked();
+    taken = Taken{found, wheel, measured};
+    form.ShowBesideReport({});
+    TakeMeasuredGear(form, found, wheel);
     check->setText(
         QStringLiteral("В расчет принято (%1): m = %2 мм, α = %3°, β = %4°, x = %5. ")
             .arg(asPinion->isChecked() ? QStringLiteral("шестерня") : QStringLiteral("колесо"),

@@ -29,6 +29,9 @@ struct MeasuredGear {
 // module, angles and shift into the entries, the shifts given, and the first
 // data page shown. The other gear keeps its entries.
 void TakeMeasuredGear(FormOperations& form, const MeasuredGear& gear, bool wheel);
+// The entries `typed` with the gear in them, as TakeMeasuredGear sets them.
+gear::entries::TypedEntries WithMeasuredGear(gear::entries::TypedEntries typed,
+                                             const MeasuredGear& gear, bool wheel);
 
 class MeasuredDialog : public QDialog {
     Q_OBJECT
@@ -46,6 +49,20 @@ private:
     // shows the message and gives false.
     bool ReadField(QLineEdit* edit, std::optional<double>& value);
     void ShowCandidates();
+    // Before "Принять": the tip diameter the report will give the selected
+    // gear with the mate now in the entries, beside the measured one.
+    void ShowPreview();
+    // After "Принять", under the report: what the report gives for the taken
+    // gear beside what was measured; empty once the gear's entries changed.
+    QString Beside(const gear::CalculatedPair& pair) const;
+
+    // The gear taken in and the measurements it came from.
+    struct Taken {
+        MeasuredGear gear;
+        bool wheel = false;
+        gear::measured::Measurements measured;
+    };
+    std::optional<Taken> taken;
 
     FormOperations& form;
     char separator;

@@ -24,7 +24,14 @@ QString Typed(double value, int decimals, char separator) {
 } // namespace
 
 void TakeMeasuredGear(FormOperations& form, const MeasuredGear& gear, bool wheel) {
-    gear::entries::TypedEntries typed = form.Entries();
+    form.SetEntries(WithMeasuredGear(form.Entries(), gear, wheel));
+    // Back to the first data page: a report on screen would belong to the
+    // entries before.
+    form.GoToPage(FormOperations::List1);
+}
+
+gear::entries::TypedEntries WithMeasuredGear(gear::entries::TypedEntries typed,
+                                             const MeasuredGear& gear, bool wheel) {
     const char separator = typed.separator;
     const auto set = [&typed](std::string_view name, const QString& text) {
         *typed.Text(name) = text.toStdString();
@@ -49,10 +56,7 @@ void TakeMeasuredGear(FormOperations& form, const MeasuredGear& gear, bool wheel
         pinionHand = gear::entries::Directions[1];
         wheelHand = gear::entries::Directions[2];
     }
-    form.SetEntries(typed);
-    // Back to the first data page: a report on screen would belong to the
-    // entries before.
-    form.GoToPage(FormOperations::List1);
+    return typed;
 }
 
 } // namespace korvel

@@ -1,5 +1,6 @@
 #include "mesh_export_dialog.h"
 
+#include "checked_file.h"
 #include "export_target.h"
 #include "faults.h"
 #include "messages.h"
@@ -10,10 +11,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cerrno>
 
 namespace korvel {
 
@@ -89,6 +93,30 @@ QString MeshExportDialog::FilePath() const {
     return WithSuffix(eFile_->text().trimmed(), suffix);
 }
 
+namespace {
+
+// Why `path` is no place to write to, as far as can be told before writing:
+// the file is written in the background after the dialog closes, so a place
+// that cannot take it is said while the entries are still there to mend.
+// What only the write finds out (a full disk) is said after it.
+QString PlaceRefusal(const QString& path) {
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile() && !file.isDir()) return {}; // a device: its write says
+    gear::file::IoFailure failure;
+    const QFileInfo folder(file.absolutePath());
+    if (file.isDir())
+        failure.error = EISDIR;
+    else if (!folder.isDir())
+        failure.refusal = gear::file::Refusal::MissingFolder;
+    else if (!folder.isWritable())
+        failure.error = EACCES;
+    else
+        return {};
+    return QString::fromStdString(gear::file::ReasonOf(failure));
+}
+
+} // namespace
+
 void MeshExportDialog::accept() {
     // A bad entry keeps the dialog open with the text as typed.
     gear::output::RequestEntries typed;
@@ -110,6 +138,11 @@ void MeshExportDialog::accept() {
     }
     request_ = std::get<gear::output::Request>(std::move(checked));
     eFile_->setText(FilePath());
+    if (const QString refusal = PlaceRefusal(FilePath()); !refusal.isEmpty()) {
+        ShowEntryError(this, WriteFailureMessage(FilePath(), refusal));
+        eFile_->setFocus();
+        return;
+    }
     if (!MayReplace(this, FilePath())) {
         eFile_->setFocus();
         return;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 
@@ -50,6 +51,7 @@ private slots:
     void acceptGivesAReportWithTheMeasuredCommonNormal_data();
     void acceptGivesAReportWithTheMeasuredCommonNormal();
     void textThatIsNoNumberIsNamed();
+    void measuredValuesStandBesideTheReport();
 };
 
 void MeasuredTest::acceptGivesAReportWithTheMeasuredCommonNormal_data() {
@@ -122,6 +124,57 @@ void MeasuredTest::textThatIsNoNumberIsNamed() {
     QCOMPARE(Boxes()[0].stored, QString::fromUtf8(ConversionMessage));
     QCOMPARE(Find<QDialog>("fMeasured")->focusWidget(), Edit("eMeasW1"));
     QCOMPARE(Find<QTableWidget>("tblCandidates")->rowCount(), 0);
+}
+
+void MeasuredTest::measuredValuesStandBesideTheReport() {
+    // A wheel measured alone: its tip diameter is the one without the pair's
+    // equalising shift, which the mate in the entries then takes off.
+    Find<QAction>("actMeasured")->trigger();
+    auto* dialog = Find<QDialog>("fMeasured");
+    Type("eMeasZ", QStringLiteral("41"));
+    Type("eMeasK", QStringLiteral("3"));
+    Type("eMeasW1", Typed(23.565));
+    Type("eMeasW2", Typed(32.422));
+    Type("eMeasDa", Typed(130.548));
+    Click("bbMeasuredFind");
+    QCOMPARE(Boxes().size(), 0);
+    Click("rbAsWheel");
+    // Before "Принять": the da the report will give, and why.
+    const QString preview = Text("LMeasuredCheck");
+    QVERIFY2(preview.startsWith(QStringLiteral("Если принять: da: измерено ") + Typed(130.548) +
+                                QStringLiteral(" мм, в отчете ")),
+             qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("уравнительное смещение пары Δy")),
+             qPrintable(preview));
+    const QString shownDa = preview.section(QStringLiteral("в отчете "), 1).section(' ', 0, 0);
+    const QString screenshots = qEnvironmentVariable("KORVEL_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty())
+        dialog->grab().save(screenshots + QStringLiteral("/measured-preview.png"));
+    Click("bbMeasuredAccept");
+    dialog->close();
+
+    WalkTo(TfMainForm::List4);
+    auto* beside = Find<QLabel>("lBesideReport");
+    QVERIFY(beside->isVisible());
+    const QString text = beside->text();
+    QVERIFY2(text.contains(QStringLiteral("W по 3 зубьям: измерено ") + Typed(23.565)),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("W по 4 зубьям: измерено ") + Typed(32.422)),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("da: измерено ") + Typed(130.548) +
+                           QStringLiteral(" мм, в отчете ") + shownDa),
+             qPrintable(text));
+    // The da beside is the report's own.
+    QVERIFY2(Text("mmPage4").contains(shownDa), qPrintable(shownDa));
+    if (!screenshots.isEmpty())
+        beside->window()->grab().save(screenshots + QStringLiteral("/measured-beside.png"));
+
+    // The wheel's entries changed: the values beside belong to no gear now.
+    while (Page() > TfMainForm::List1)
+        Prior();
+    Type("eX2", QStringLiteral("0"));
+    WalkTo(TfMainForm::List4);
+    QVERIFY2(!Find<QLabel>("lBesideReport")->isVisible(), qPrintable(Text("lBesideReport")));
 }
 
 } // namespace korvel::testing

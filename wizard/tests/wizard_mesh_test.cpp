@@ -773,33 +773,48 @@ void MeshTest::stepExportRefused_data() {
     QTest::addColumn<QString>("file"); // in the test's folder, or a device's own path
     QTest::addColumn<bool>("folderThere");
     QTest::addColumn<QString>("reason");
+    // A place that cannot take the file is said before the dialog closes, its
+    // entries still there to mend; what only the write finds out, after it.
+    QTest::addColumn<bool>("dialogStays");
     QTest::newRow("into a missing folder")
-        << QStringLiteral("нет/gear.step") << false << QStringLiteral("папка не найдена");
+        << QStringLiteral("нет/gear.step") << false << QStringLiteral("папка не найдена") << true;
     QTest::newRow("onto a folder")
-        << QStringLiteral("gear.step") << true << QStringLiteral("это папка, а не файл");
+        << QStringLiteral("gear.step") << true << QStringLiteral("это папка, а не файл") << true;
     QTest::newRow("to a full disk")
-        << QStringLiteral("/dev/full") << false << QStringLiteral("на диске нет места");
+        << QStringLiteral("/dev/full") << false << QStringLiteral("на диске нет места") << false;
 }
 
 void MeshTest::stepExportRefused() {
     QFETCH(QString, file);
     QFETCH(bool, folderThere);
     QFETCH(QString, reason);
+    QFETCH(bool, dialogStays);
     OpenMesh();
     QTemporaryDir folder;
     const QString path = file.startsWith(QLatin1Char('/')) ? file : folder.filePath(file);
     if (folderThere) QVERIFY(QDir().mkpath(path));
+    bool stillOpen = false;
+    QString kept;
     WhenDialogOpens([&](QDialog* dialog) {
         auto* chord = dialog->findChild<QLineEdit*>(QStringLiteral("eChord"));
         chord->selectAll();
         QTest::keyClicks(chord, RegionalText("0.005"));
         dialog->findChild<QLineEdit*>(QStringLiteral("eFile"))->setText(path);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")), Qt::LeftButton);
+        stillOpen = dialog->isVisible();
+        kept = chord->text();
+        if (stillOpen) dialog->reject();
     });
     QSignalSpy written(Find<QWidget>("pnMesh"), SIGNAL(exported(QString, bool)));
     Click("bbStep");
-    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, kHangGuardMs);
-    QVERIFY(!written[0][1].toBool());
+    if (dialogStays) {
+        QVERIFY(stillOpen);
+        QCOMPARE(kept, RegionalText("0.005"));
+        QCOMPARE(written.size(), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, kHangGuardMs);
+        QVERIFY(!written[0][1].toBool());
+    }
     QCOMPARE(Boxes().size(), 1);
     QCOMPARE(Boxes()[0].stored, WriteFailureMessage(path, reason));
     if (!file.startsWith(QLatin1Char('/')))
