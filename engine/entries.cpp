@@ -374,9 +374,8 @@ std::string Folded(std::string_view text) {
 
 std::optional<DirectionRefusal> DirectionViolation(std::string_view pinionText,
                                                    std::string_view wheelText, double beta) {
-    const std::string spur = Folded(Directions[0]), right = Folded(Directions[1]),
-                      left = Folded(Directions[2]);
-    const std::string pinion = Folded(pinionText), wheel = Folded(wheelText);
+    // The directions by their places in the list: 0 spur, 1 right, 2 left.
+    const auto pinion = DirectionIndex(pinionText), wheel = DirectionIndex(wheelText);
     const auto quoted = [](std::string_view text) { return "«" + std::string(text) + "»"; };
     const auto refuse = [&](bool ofPinion, const std::string& allowed) {
         std::string text = "Недопустимое значение поля «Направление зубьев ";
@@ -385,27 +384,31 @@ std::optional<DirectionRefusal> DirectionViolation(std::string_view pinionText,
         return DirectionRefusal{ofPinion ? "cbN1" : "cbN2", text};
     };
     if (beta == 0) {
-        if (pinion != spur)
+        if (pinion != 0u)
             return refuse(true, "При угле наклона зуба β = 0 допустимо только " +
                                     quoted(Directions[0]) + ".");
-        if (wheel != spur)
+        if (wheel != 0u)
             return refuse(false, "При угле наклона зуба β = 0 допустимо только " +
                                      quoted(Directions[0]) + ", как у шестерни.");
         return std::nullopt;
     }
-    if (pinion != right && pinion != left)
+    if (pinion != 1u && pinion != 2u)
         return refuse(true, "При угле наклона зуба β больше 0 допустимо " + quoted(Directions[1]) +
                                 " или " + quoted(Directions[2]) + ".");
-    const std::string_view opposite = pinion == right ? Directions[2] : Directions[1];
-    if (wheel != Folded(opposite))
+    const std::size_t opposite = pinion == 1u ? 2 : 1;
+    if (wheel != opposite)
         return refuse(false, "При угле наклона зуба β больше 0 колесо нарезается с направлением, "
                              "противоположным направлению шестерни: " +
-                                 quoted(opposite) + ".");
+                                 quoted(Directions[opposite]) + ".");
     return std::nullopt;
 }
 
 std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> items,
                                        std::string_view text) {
+    // A text as the list spells it, as nearly every one is, needs no folding:
+    // a batch reads four boxes a pair.
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (text == items[i]) return i;
     const std::string folded = Folded(text);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (folded == Folded(items[i])) return i;
