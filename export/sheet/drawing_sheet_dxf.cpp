@@ -192,10 +192,14 @@ void WriteEntities(DL_Dxf& dxf, DL_WriterA& dw, const Sheet& sheet) {
             d.vertical ? form::Point{d.line - 1 - TableTextHeight / 2, (d.from.y + d.to.y) / 2}
                        : form::Point{(d.from.x + d.to.x) / 2, d.line + 1 + TableTextHeight / 2};
         constexpr int Rotated = 0, MiddleCentre = 5, AtLeast = 1;
-        dxf.writeDimLinear(dw,
-                           DL_DimensionData(on.x, on.y, 0.0, middle.x, middle.y, 0.0, Rotated,
-                                            MiddleCentre, AtLeast, 1.0, Escaped(SizeText(d.text)),
-                                            "Standard", 0.0, 1 / sheet.scale, 1.0),
+        DL_DimensionData data(on.x, on.y, 0.0, middle.x, middle.y, 0.0, Rotated, MiddleCentre,
+                              AtLeast, 1.0, Escaped(SizeText(d.text)), "Standard", 0.0,
+                              1 / sheet.scale, 1.0);
+        // dxflib's constructor leaves the arrows' flags unset, and the writer
+        // writes them: stray memory in the file, different on every run.
+        data.arrow1Flipped = false;
+        data.arrow2Flipped = false;
+        dxf.writeDimLinear(dw, data,
                            DL_DimLinearData(d.from.x, d.from.y, 0.0, d.to.x, d.to.y, 0.0,
                                             d.vertical ? std::numbers::pi / 2 : 0.0, 0.0),
                            DL_Attributes(ThinLayer, 256, -1, "BYLAYER", 1.0));

@@ -317,7 +317,12 @@ void FilesTest::failedWriteNamesItsReason() {
     QVERIFY2(text.contains(QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path))),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral(": ") + reason + QLatin1Char('.')), qPrintable(text));
-    QVERIFY2(!text.contains(QLatin1String("Qt")) && !text.contains(QLatin1String("error")),
+    // The toolkit's words looked for in the reason, not in the file's name: a
+    // temporary folder's random name may hold "Qt" by chance.
+    QString reasonOnly = text;
+    reasonOnly.remove(QDir::toNativeSeparators(path));
+    QVERIFY2(!reasonOnly.contains(QLatin1String("Qt")) &&
+                 !reasonOnly.contains(QLatin1String("error")),
              qPrintable(text));
     if (path.endsWith(QLatin1String("kept"))) QCOMPARE(Bytes(path), old);
     QCOMPARE(Text("eZ1"), QStringLiteral("19"));
