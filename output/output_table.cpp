@@ -150,7 +150,9 @@ std::optional<Failure> WriteStep(const CalculatedPair& pair, const Request& requ
     if (!request.beyondLimit)
         if (const auto costly = solid::TooCostly(bodies))
             return Failure{true, file::WriteRefusal{*costly, std::nullopt}, true};
-    return Refused(solid::WriteStep(path, bodies, request.progress, request.beyondLimit));
+    // The limit was weighed above, where its refusal is told apart for the
+    // window's question: not weighed again.
+    return Refused(solid::WriteStep(path, bodies, request.progress, /*beyondLimit=*/true));
 }
 
 std::optional<Failure> WriteSheet(const CalculatedPair& pair, const Request& request,
