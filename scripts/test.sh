@@ -21,20 +21,41 @@ esac
 
 # Each stage's wall time as it ends, and all of them at the end, so that a
 # stage that grows is seen (wall time: what a developer waits, never a bound).
+# Beside it the processor time the stage's programs used, which a busy
+# machine stretches far less than the wall time: the two together tell a
+# stage that grew from a machine that was shared.
 started=$SECONDS
 stage_start=$SECONDS
 times=()
+# Seconds of processor time (user and system) of every program this script
+# has waited for so far: the children's times the kernel keeps for this shell
+# ($$ is this shell even inside a command substitution, where `times` would
+# count the substitution's own children only).
+ticks="$(getconf CLK_TCK)"
+processor_seconds() {
+  awk -v ticks="$ticks" '{ printf "%d", ($16 + $17) / ticks }' "/proc/$$/stat"
+}
+stage_processor=0
 stage_done() {
   local took=$((SECONDS - stage_start))
-  times+=("$(printf '%-10s %4d:%02d' "$1" $((took / 60)) $((took % 60)))")
-  echo "== stage $1: $((took / 60)) min $((took % 60)) s"
+  local now
+  now="$(processor_seconds)"
+  local used=$((now - stage_processor))
+  times+=("$(printf '%-10s %4d:%02d %6d:%02d' "$1" $((took / 60)) $((took % 60)) \
+    $((used / 60)) $((used % 60)))")
+  echo "== stage $1: $((took / 60)) min $((took % 60)) s, processor $((used / 60)) min $((used % 60)) s"
   stage_start=$SECONDS
+  stage_processor=$now
 }
 summary() {
   local total=$((SECONDS - started))
-  echo "== stage times (wall, min:s)"
+  local used
+  used="$(processor_seconds)"
+  echo "== stage times (min:s)"
+  printf '   %-10s %7s %10s\n' stage wall processor
   printf '   %s\n' "${times[@]}"
-  printf '   %-10s %4d:%02d\n' total $((total / 60)) $((total % 60))
+  printf '   %-10s %4d:%02d %6d:%02d\n' total $((total / 60)) $((total % 60)) \
+    $((used / 60)) $((used % 60))
 }
 trap summary EXIT
 
