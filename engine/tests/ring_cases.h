@@ -38,8 +38,8 @@ inline form::CutterSetup SetupOf(const RingCase& c) {
     return s;
 }
 
-// Six and more gears for the form and its simulation: spur and helical, odd
-// and even, shifted both ways, a sharp cutter, and the least ring SDP's
+// Ten gears for the form and its simulation: spur and helical, odd and
+// even, shifted both ways, a sharp cutter, one trimmed, and the least ring SDP's
 // Table 5-3a gives for a 15-tooth cutter (34 teeth; cutter's tip m (zc + 2.5),
 // ring's tip m (z2 - 2); "Elements of Metric Gear Technology", page T-45).
 inline const RingCase RingCases[] = {
@@ -51,6 +51,9 @@ inline const RingCase RingCases[] = {
     {"TrimmingLimitSdpZ34Cutter15", 1, 20, 0, 15, 0, 0.2, 34, 0, 32, 17.5},
     {"PastTrimmingLimitZ33Cutter15", 1, 20, 0, 15, 0, 0.2, 33, 0, 31, 17.5},
     {"SmallDifferenceZ30Cutter24", 2, 20, 0, 24, 0, 0.3, 30, 0.6},
+    // Far past the limit: the cutter's teeth entering and leaving the mesh
+    // take the tip corners of the ring's teeth in the rolling itself.
+    {"TrimmedInTheRollZ22Cutter15", 1, 20, 0, 15, 0, 0.2, 22, 0, 20, 17.5},
     {"SharpCutterModule2Z70", 2, 20, 0, 20, 0, 0, 70, 0.5},
 };
 

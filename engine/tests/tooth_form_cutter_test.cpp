@@ -216,6 +216,19 @@ TEST(GeneratingTool, TheCutterThroughTheVariantCutsTheRing) {
     EXPECT_NEAR(viaTool.rootDiameter, form::MachineMeshOf(s).df, 1e-6);
 }
 
+// Only a cutter far too large for the ring takes the tips' corners in the
+// roll; the involute then ends before the tip (reliefDiameter).
+TEST(RingToothForm, TrimmedOnlyWhereTheRollTakesTheTips) {
+    for (const RingCase& c : ring::RingCases) {
+        const ToothForm f = form::CutOneTooth(ring::SetupOf(c), MeasuringTolerance);
+        const bool expected = std::string(c.name) == "TrimmedInTheRollZ22Cutter15";
+        EXPECT_EQ(f.trimmed, expected) << c.name;
+        if (f.trimmed) {
+            EXPECT_GT(f.reliefDiameter, ring::SetupOf(c).da + 0.01) << c.name;
+        }
+    }
+}
+
 TEST(RingToothForm, DataThatCutNoRingAreRefusedInRussian) {
     const auto refusal = [](CutterSetup s) {
         try {
