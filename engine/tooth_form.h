@@ -55,6 +55,10 @@ struct ToothForm {
     // The rack's fillet did not fit on its tip and was limited to the full
     // round: the two fillets meet in the middle of the rack tooth's tip.
     bool fullRoundTip = false;
+    // A ring's teeth lost material outside the cutter's regular envelope:
+    // their tip corners were taken by a cutter's tooth entering or leaving
+    // the mesh (tooth_form_cutter.h). The rack never sets it.
+    bool trimmed = false;
     double formDiameter = 0;   // where the involute flank starts (mm)
     double reliefDiameter = 0; // where the tip relief starts; 0 without one
     double tipDiameter = 0;    // largest diameter of the outline
