@@ -17,10 +17,12 @@ struct Echo {
 
 using T = EntryTexts;
 constexpr Echo Echoes[] = {
-    {"eZ1", &T::eZ1},   {"eZ2", &T::eZ2},   {"eM", &T::eM},   {"eB", &T::eB},   {"eAw", &T::eAw},
-    {"eX1", &T::eX1},   {"eX2", &T::eX2},   {"eB1", &T::eB1}, {"eB2", &T::eB2}, {"eA", &T::eA},
-    {"eHa", &T::eHa},   {"eHl", &T::eHl},   {"eC", &T::eC},   {"eHg", &T::eHg}, {"eD", &T::eD},
-    {"cbN1", &T::cbN1}, {"cbN2", &T::cbN2}, {"cbM", &T::cbM},
+    {"eZ1", &T::eZ1},   {"eZ2", &T::eZ2},   {"eM", &T::eM},         {"eB", &T::eB},
+    {"eAw", &T::eAw},   {"eX1", &T::eX1},   {"eX2", &T::eX2},       {"eB1", &T::eB1},
+    {"eB2", &T::eB2},   {"eA", &T::eA},     {"eHa", &T::eHa},       {"eHl", &T::eHl},
+    {"eC", &T::eC},     {"eHg", &T::eHg},   {"eD", &T::eD},         {"cbN1", &T::cbN1},
+    {"cbN2", &T::cbN2}, {"cbM", &T::cbM},   {"cbPair", &T::cbPair}, {"eZ0", &T::eZ0},
+    {"eX0", &T::eX0},   {"eDa0", &T::eDa0},
 };
 
 // The measuring diameters are no part of the header.
