@@ -173,7 +173,9 @@ void TfMainForm::cbMChange() {
 
 void TfMainForm::cbPairChange() {
     if (!pairKind) return;
-    internalPair = pairKind->currentIndex() == 1;
+    // Read as the entries read it: a typed text by its list.
+    internalPair = gear::entries::ChoiceIndex(gear::entries::PairKinds,
+                                              pairKind->currentText().toStdString()) == 1u;
     // The wheel's hand follows the pinion's by the rule of the new kind.
     if (pinionDirection && wheelDirection) cbN1Change();
     UpdateEnabling();

@@ -69,7 +69,8 @@ void TfMainForm::SetEntries(const gear::entries::TypedEntries& entries) {
     }
     cbMChange();
     // As the entries hold it: the hands are not coupled anew.
-    internalPair = pairKind->currentIndex() == 1;
+    internalPair = gear::entries::ChoiceIndex(gear::entries::PairKinds,
+                                              pairKind->currentText().toStdString()) == 1u;
     (entries.centreDistanceGiven ? centreDistanceChoice : shiftsChoice)->setChecked(true);
     UpdateCalcVariant();
     for (int n = 2; n <= 8; ++n)
