@@ -42,8 +42,8 @@ static_assert([] {
     return true;
 }());
 
-// And the header's texts are those echoed, with the variant.
-static_assert(MemberCount<EntryTexts>() == std::size(Echoes) + 1);
+// And the header's texts are those echoed, with the variant and the kind.
+static_assert(MemberCount<EntryTexts>() == std::size(Echoes) + 2);
 
 } // namespace
 
@@ -58,6 +58,7 @@ EntryTexts EntryTextsOf(const entries::TypedEntries& typed) {
                 texts.*echo.text = std::string(choice->items[*index]);
     }
     texts.rb1 = typed.centreDistanceGiven;
+    texts.internal = entries::ChoiceIndex(entries::PairKinds, *typed.Text("cbPair")) == 1u;
     return texts;
 }
 

@@ -1,7 +1,5 @@
 #include "header_block.h"
 
-#include "entries.h"
-
 #include <array>
 #include <span>
 
@@ -99,7 +97,7 @@ void AppendRows(std::span<const HeaderRow> rows, const EntryTexts& entries,
 std::vector<std::string> HeaderBlock(const EntryTexts& entries) {
     std::vector<std::string> lines;
     AppendRows(BannerRows, entries, lines);
-    if (entries.cbPair == entries::PairKinds[1]) {
+    if (entries.internal) {
         lines[StandardLine] = InternalStandard;
         AppendRows(CutterRows, entries, lines);
     }

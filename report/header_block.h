@@ -22,6 +22,7 @@ struct EntryTexts {
     // The kind of pair as its list spells it, and the ring's shaper cutter,
     // echoed for an internal pair only.
     std::string cbPair, eZ0, eX0, eDa0;
+    bool internal = false; // cbPair chose «Внутреннее зацепление»
 };
 
 // The entry texts of `typed` as the header block echoes them.
