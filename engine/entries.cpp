@@ -52,6 +52,15 @@ constexpr Entry kEntries[] = {
      When::ChordalSection, Range::Measuring, "Диаметр заданной окружности шестерни Dy"},
     {"eDy2", Page::Sections, "GroupBox1", "- заданной окружности", "Dy =", "мм", nullptr, "0.0",
      When::ChordalSection, Range::Measuring, "Диаметр заданной окружности колеса Dy"},
+    // The shaper cutter of the ring. The start is a common cutter of
+    // GOST 9323-79 for the start module (about 100 mm across); a tip of 0
+    // is the nominal tip of a new cutter, d0 + 2 (ha* + c* + x0) m.
+    {"eZ0", Page::GearData, "gb7", "Число зубьев долбяка", "Z0 =", "", &I::Z0, "14",
+     When::InternalPair, Range::CutterTeeth, "Число зубьев долбяка Z0"},
+    {"eX0", Page::GearData, "gb7", "Коэффициент смещения долбяка", "x0 =", "", &I::X0, "0.0",
+     When::InternalPair, Range::Free, "Коэффициент смещения долбяка x0"},
+    {"eDa0", Page::GearData, "gb7", "Диаметр вершин долбяка", "da0 =", "мм", &I::Da0, "0.0",
+     When::InternalPair, Range::NonNegative, "Диаметр вершин долбяка da0"},
 };
 
 // The table holds the text entries of the list of names, in its order.
@@ -99,6 +108,11 @@ std::optional<std::string> RangeViolation(const Entry& entry, double v, char sep
     case Range::NonNegative:
         if (v >= 0) return std::nullopt;
         return OutOfRange(entry, "0 или больше.");
+    case Range::CutterTeeth:
+        // Fewer than six teeth leave no cutter standing on its own teeth;
+        // the smallest cutters of GOST 9323-79 have about ten.
+        if (v >= 6 && v <= 100000 && std::floor(v) == v) return std::nullopt;
+        return OutOfRange(entry, "целое число от 6 до 100000.");
     case Range::Free:
     case Range::Measuring:
         return std::nullopt;
@@ -175,6 +189,24 @@ namespace {
 PairRefusal NoWorkingAngle(const TGearResults& g, char separator) {
     std::string text = "Пару с такими данными собрать нельзя:\r";
     using Ext = long double;
+    if (g.Internal) {
+        // GOST 19274-73: the same with z2 - z1, x2 - x1 and the difference
+        // of the base radii.
+        if (g.CentreDistanceGiven) {
+            const Ext baseRadii = Ext(g.A) * std::cos(Ext(g.AlphaT));
+            text += "межосевое расстояние aw = " + Diameter(g.Aw, separator) +
+                    " мм не больше разности радиусов основных окружностей (db2 - db1) / 2 = " +
+                    Diameter(static_cast<double>(baseRadii), separator) +
+                    " мм: угла зацепления при нем нет.\rУвеличьте межосевое расстояние.";
+            return {std::move(text), "eAw"};
+        }
+        const Ext least = -Ext(g.InvAlphaT) * (Ext(g.Z2) - g.Z1) / (2 * std::tan(Ext(g.Alpha)));
+        text += "разность коэффициентов смещения x2 - x1 = " +
+                FormatMessageNumber(g.XSum, 7, 3, separator) + " не больше " +
+                FormatMessageNumber(static_cast<double>(least), 7, 3, separator) +
+                ": угла зацепления при ней нет.\rУвеличьте коэффициент смещения колеса.";
+        return {std::move(text), "eX2"};
+    }
     if (g.CentreDistanceGiven) {
         const Ext baseRadii = Ext(g.A) * std::cos(Ext(g.AlphaT));
         text += "межосевое расстояние aw = " + Diameter(g.Aw, separator) +
@@ -229,7 +261,47 @@ std::optional<PairRefusal> TipInsideBaseCircle(const TGearResults& g, char separ
 
 } // namespace
 
+// The ring gear of an internal pair: its machine mesh with the cutter has a
+// working angle, and its root circle, cut by the cutter's tip, lies outside
+// its tip circle.
+std::optional<PairRefusal> RingCannotBeMade(const TGearResults& g, char separator) {
+    if (!(g.InvAlphaTw0 > 0) || !(g.AlphaTw0 > 0)) {
+        using Ext = long double;
+        const Ext least =
+            Ext(g.X2) + Ext(g.InvAlphaT) * (Ext(g.Z2) - g.Z0) / (2 * std::tan(Ext(g.Alpha)));
+        return PairRefusal{
+            "Колесо с такими данными нарезать долбяком нельзя:\rугла станочного зацепления "
+            "нет: коэффициент смещения долбяка x0 = " +
+                FormatMessageNumber(g.X0, 7, 3, separator) + " должен быть меньше " +
+                FormatMessageNumber(static_cast<double>(least), 7, 3, separator) +
+                ".\rУменьшите коэффициент смещения долбяка.",
+            "eX0"};
+    }
+    if (!(g.Df2 > g.Da2))
+        return PairRefusal{"Колесо с такими данными изготовить нельзя:\rдиаметр впадин df2 = " +
+                               Diameter(g.Df2, separator) +
+                               " мм не больше диаметра вершин da2 = " + Diameter(g.Da2, separator) +
+                               " мм.\rУвеличьте диаметр вершин долбяка.",
+                           "eDa0"};
+    return std::nullopt;
+}
+
+// An internal pair: no working angle, the pinion as in an external pair,
+// the ring and its cutter, then a tip not outside its base circle.
+std::optional<PairRefusal> CheckInternalPair(const TGearResults& g, char separator) {
+    if (!HasWorkingAngle(g)) return NoWorkingAngle(g, separator);
+    if (!(g.Df1 > 0) || !(g.Da1 > g.Df1)) {
+        auto message = PairCannotBeMade(g, separator);
+        const std::string_view mend =
+            !(g.Df1 > 0) ? MendingEntry(g, true) : (g.CentreDistanceGiven ? "eAw" : "eX1");
+        return PairRefusal{std::move(*message), mend};
+    }
+    if (auto refused = RingCannotBeMade(g, separator)) return refused;
+    return TipInsideBaseCircle(g, separator);
+}
+
 std::optional<PairRefusal> CheckPair(const TGearResults& g, char separator) {
+    if (g.Internal) return CheckInternalPair(g, separator);
     // Given shifts make the root circles whatever the working angle: one at
     // or below the centre is said first, as it always was. Shifts split
     // from a centre distance without a working angle are stand-ins.
@@ -289,6 +361,22 @@ std::string MeasuringRangeMessage(int gear, std::string_view da, std::string_vie
 MeasuringRange MeasuringRangeOf(const TGearResults& g, int gear, char separator) {
     using Ext = long double;
     const bool pinion = gear == 1;
+    if (!pinion && g.Internal) {
+        // The ring's flank runs outward from its tip circle to its root
+        // circle or, where the cutter ended the involute lower, to that
+        // circle (RhoL2 from the machine mesh), rounded down.
+        const Ext db = Ext(g.D2) * std::cos(Ext(g.AlphaT));
+        const Ext involute = std::hypot(db, 2 * Ext(g.RhoL2));
+        MeasuringRange range;
+        range.ring = true;
+        range.from = Diameter(g.Da2, separator);
+        range.fromInvolute = std::isfinite(static_cast<double>(involute)) && involute < g.Df2;
+        range.to =
+            range.fromInvolute
+                ? Diameter(static_cast<double>(std::floor(involute * 1000) / 1000), separator)
+                : Diameter(g.Df2, separator);
+        return range;
+    }
     const Ext d = pinion ? g.D1 : g.D2, x = pinion ? g.X1 : g.X2;
     const Ext da = pinion ? g.Da1 : g.Da2, df = pinion ? g.Df1 : g.Df2;
     // The boundary point is where the rack's boundary line, hl* - ha* below
@@ -308,6 +396,19 @@ MeasuringRange MeasuringRangeOf(const TGearResults& g, int gear, char separator)
 }
 
 std::string MeasuringRangeMessage(int gear, const MeasuringRange& range) {
+    if (range.ring) {
+        std::string text = range.fromInvolute
+                               ? "Значение Dy должно находится между\rдиаметром вершин зубьев и "
+                                 "диаметром конца эвольвенты!\r"
+                               : "Значение Dy должно находится между\rдиаметрами вершин и впадин "
+                                 "зубьев!\r";
+        text.append("Колесо: от ")
+            .append(range.from)
+            .append(" до ")
+            .append(range.to)
+            .append(" мм.");
+        return text;
+    }
     if (!range.fromInvolute) return MeasuringRangeMessage(gear, range.to, range.from);
     std::string text = "Значение Dy должно находится между\rдиаметром вершин зубьев и диаметром "
                        "начала эвольвенты!\r";
@@ -317,6 +418,15 @@ std::string MeasuringRangeMessage(int gear, const MeasuringRange& range) {
 }
 
 std::optional<std::string> InvoluteAboveTip(int gear, const MeasuringRange& range, char separator) {
+    if (range.ring) {
+        // The cutter's tip ends the ring's involute inside its tip circle.
+        if (!range.fromInvolute ||
+            !(TextToNumber(range.to, separator) < TextToNumber(range.from, separator)))
+            return std::nullopt;
+        return "Эвольвента колеса кончается ниже вершин зубьев:\rдиаметр конца эвольвенты " +
+               range.to + " мм меньше диаметра вершин da2 = " + range.from +
+               " мм.\rУвеличьте диаметр вершин долбяка da0.";
+    }
     if (!range.fromInvolute ||
         !(TextToNumber(range.from, separator) > TextToNumber(range.to, separator)))
         return std::nullopt;
@@ -373,7 +483,8 @@ std::string Folded(std::string_view text) {
 } // namespace
 
 std::optional<DirectionRefusal> DirectionViolation(std::string_view pinionText,
-                                                   std::string_view wheelText, double beta) {
+                                                   std::string_view wheelText, double beta,
+                                                   bool internal) {
     // The directions by their places in the list: 0 spur, 1 right, 2 left.
     const auto pinion = DirectionIndex(pinionText), wheel = DirectionIndex(wheelText);
     const auto quoted = [](std::string_view text) { return "«" + std::string(text) + "»"; };
@@ -395,6 +506,12 @@ std::optional<DirectionRefusal> DirectionViolation(std::string_view pinionText,
     if (pinion != 1u && pinion != 2u)
         return refuse(true, "При угле наклона зуба β больше 0 допустимо " + quoted(Directions[1]) +
                                 " или " + quoted(Directions[2]) + ".");
+    if (internal) {
+        if (wheel == pinion) return std::nullopt;
+        return refuse(false, "При угле наклона зуба β больше 0 колесо внутреннего зацепления "
+                             "нарезается с тем же направлением, что и шестерня: " +
+                                 quoted(Directions[*pinion]) + ".");
+    }
     const std::size_t opposite = pinion == 1u ? 2 : 1;
     if (wheel != opposite)
         return refuse(false, "При угле наклона зуба β больше 0 колесо нарезается с направлением, "

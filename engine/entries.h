@@ -28,6 +28,7 @@ enum class When {
     ShiftsGiven,         // variant "коэффициент смещения" (rb2)
     TipModified,         // a tip modification chosen in cbM
     ChordalSection,      // section 5 ticked
+    InternalPair,        // «Внутреннее зацепление» chosen in cbPair
 };
 
 // The typed state that decides which entries take part.
@@ -35,6 +36,7 @@ struct Chosen {
     bool centreDistanceGiven = false; // rb1; otherwise rb2
     bool tipModified = false;         // any choice of cbM but the first
     bool chordalSection = false;      // section 5 ticked
+    bool internalPair = false;        // the second choice of cbPair
 };
 
 // Whether an entry with `when` takes part in the calculation: the one rule
@@ -51,6 +53,8 @@ constexpr bool TakesPart(When when, const Chosen& chosen) {
         return chosen.tipModified;
     case When::ChordalSection:
         return chosen.chordalSection;
+    case When::InternalPair:
+        return chosen.internalPair;
     }
     return true;
 }
@@ -65,6 +69,7 @@ enum class Range {
     NonNegative,  // >= 0
     Free,         // any number (shift coefficients)
     Measuring,    // checked against the tip and root diameters after the basic geometry
+    CutterTeeth,  // whole number 6 .. 100000
 };
 
 struct Entry {
@@ -89,6 +94,7 @@ const Entry* Find(std::string_view name);
 // except for the wheel's direction, which starts opposite the pinion's right hand.
 inline constexpr std::string_view Directions[] = {"Прямое", "Правое", "Левое"};
 inline constexpr std::string_view Modifications[] = {"Без модификации", "Прямая", "Закругленная"};
+inline constexpr std::string_view PairKinds[] = {"Внешнее зацепление", "Внутреннее зацепление"};
 
 // The index in `items` of a choice as typed into its box or a file: blanks
 // around it and the case of its letters do not count (" левое", "прямая").
@@ -117,8 +123,9 @@ struct DirectionRefusal {
     std::string_view field;
     std::string message;
 };
+// A ring gear (`internal`) has the hand of its pinion, not the opposite.
 std::optional<DirectionRefusal> DirectionViolation(std::string_view pinion, std::string_view wheel,
-                                                   double beta);
+                                                   double beta, bool internal = false);
 
 // The message when a pair cannot be made: the root diameter of a gear not
 // above 0 or its tip diameter not above the root diameter, pinion first.
@@ -156,6 +163,9 @@ std::string MeasuringDiameterText(std::string_view typed, double d, double da, d
 struct MeasuringRange {
     std::string from, to;
     bool fromInvolute = false; // `from` is where the involute begins, not df
+    // The ring gear of an internal pair: `from` is its tip diameter, `to`
+    // its root diameter or, with fromInvolute, where its involute ends.
+    bool ring = false;
 };
 MeasuringRange MeasuringRangeOf(const TGearResults& basic, int gear, char separator);
 

@@ -14,6 +14,7 @@ constexpr Choice kChoices[] = {
     {"cbN1", "Направление зубьев шестерни", Directions},
     {"cbN2", "Направление зубьев колеса", Directions},
     {"cbM", "Линия модификации головки", Modifications},
+    {"cbPair", "Вид зацепления", PairKinds},
 };
 // The boxes are the last names of the list, in its order.
 static_assert(std::size(kChoices) == ChoiceCount);
@@ -66,7 +67,8 @@ std::optional<Refusal> CheckChoice(const Choice& choice, const std::string& text
 bool Applies(When when, const TypedEntries& typed) {
     return TakesPart(when, {.centreDistanceGiven = typed.centreDistanceGiven,
                             .tipModified = ChoiceIndex(Modifications, *typed.Text("cbM")) != 0,
-                            .chordalSection = typed.sections[5]});
+                            .chordalSection = typed.sections[5],
+                            .internalPair = ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1});
 }
 
 bool Wanted(std::span<const std::string_view> required, std::string_view name) {
@@ -80,6 +82,10 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
     const auto wanted = [&](std::string_view name) { return Wanted(required, name); };
     if (page == Page::Rack && wanted("cbM"))
         if (auto refused = CheckChoice(*FindChoice("cbM"), *typed.Text("cbM"))) return refused;
+    // An empty kind of pair is the external pair every entry before it was.
+    if (page == Page::GearData && wanted("cbPair") && !typed.Text("cbPair")->empty())
+        if (auto refused = CheckChoice(*FindChoice("cbPair"), *typed.Text("cbPair")))
+            return refused;
     for (const Entry& entry : Table()) {
         if (entry.page != page || !entry.member) continue;
         double& value = record.input.*entry.member;
@@ -102,9 +108,26 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
 std::optional<Refusal> CheckDirections(const TypedEntries& typed,
                                        std::span<const std::string_view> required,
                                        const TGearInput& input) {
-    const auto refused = DirectionViolation(*typed.Text("cbN1"), *typed.Text("cbN2"), input.Beta);
+    const auto refused = DirectionViolation(*typed.Text("cbN1"), *typed.Text("cbN2"), input.Beta,
+                                            input.Pair == PairKind::Internal);
     if (!refused || !Wanted(required, refused->field)) return std::nullopt;
     return Refused(refused->field, refused->message);
+}
+
+// A ring gear must have more teeth than the pinion in it and than the
+// cutter that cuts it (GOST 19274-73): with as many or fewer there is no
+// internal pair and no machine mesh.
+std::optional<Refusal> CheckRing(const TGearInput& input,
+                                 std::span<const std::string_view> required) {
+    if (input.Pair != PairKind::Internal) return std::nullopt;
+    const auto teeth = [](double z) { return static_cast<long long>(z); };
+    if (teeth(input.Z2) <= teeth(input.Z1) && Wanted(required, "eZ2"))
+        return Refused("eZ2", "Число зубьев колеса внутреннего зацепления Z2 должно быть больше "
+                              "числа зубьев шестерни Z1.\rУвеличьте число зубьев колеса.");
+    if (teeth(input.Z2) <= teeth(input.Z0) && Wanted(required, "eZ0"))
+        return Refused("eZ0", "Число зубьев долбяка Z0 должно быть меньше числа зубьев колеса "
+                              "Z2, которое он нарезает.\rУменьшите число зубьев долбяка.");
+    return std::nullopt;
 }
 
 // The measuring diameter of one gear (1 or 2): read, then within the range
@@ -128,6 +151,8 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
         return refused;
     };
     if (auto refused = ReadPage(typed, Page::GearData, required, record)) return partly(*refused);
+    if (ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1) record.input.Pair = PairKind::Internal;
+    if (auto refused = CheckRing(record.input, required)) return partly(*refused);
     if (auto refused = CheckDirections(typed, required, record.input)) return partly(*refused);
     for (std::size_t gear = 0; gear < 2; ++gear)
         if (const auto hand = DirectionIndex(*typed.Text(gear == 0 ? "cbN1" : "cbN2")))
@@ -156,8 +181,9 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
     for (int gear = 1; gear <= 2; ++gear) {
         const auto& range = record.measuringRanges[static_cast<std::size_t>(gear - 1)];
         if (auto message = InvoluteAboveTip(gear, range, typed.separator)) {
-            Refusal refused = Refused("eHl", std::move(*message));
-            refused.mend = "eHl";
+            const std::string_view field = range.ring ? "eDa0" : "eHl";
+            Refusal refused = Refused(field, std::move(*message));
+            refused.mend = field;
             return partly(std::move(refused));
         }
     }

@@ -63,6 +63,17 @@ inline std::int32_t TeethSum(std::int32_t a, std::int32_t b) {
     return sum;
 }
 
+// The teeth term of the working-angle formulas: z2 + z1 for an external pair
+// (sign +1), z2 - z1 for an internal one (sign -1), in 32-bit signed
+// arithmetic with the overflow check.
+inline std::int32_t TeethSpan(std::int32_t z1, std::int32_t z2, int sign) {
+    if (sign > 0) return TeethSum(z1, z2);
+    std::int32_t difference = 0;
+    if (__builtin_sub_overflow(z2, z1, &difference))
+        throw ArithmeticFault(FaultKind::IntegerOverflow);
+    return difference;
+}
+
 // A teeth number typed as a real number, truncated toward zero.
 inline std::int32_t TruncTeeth(double typed) {
     const Ext t = truncl(Ext(typed));

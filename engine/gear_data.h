@@ -87,6 +87,29 @@ struct TGearResults {
     // were split from it) rather than the shifts. Not a check of the pair,
     // so the result's list of checks leaves it out.
     Flag CentreDistanceGiven = 0;
+    // The kind of pair: 1 when the wheel is a ring gear (internal pair).
+    // Like the variant, it says what was entered, not whether it is good.
+    Flag Internal = 0;
+    // The shaper cutter of the ring gear and its machine mesh with the ring
+    // (zeros for an external pair): teeth, shift, reference, tip and base
+    // diameters, the machine working angle and centre distance, the
+    // cutter's tip profile angle and curvature radius.
+    std::int32_t Z0 = 0;
+    double X0 = 0;
+    double D0 = 0, Da0 = 0, Db0 = 0;
+    double AlphaTw0 = 0, InvAlphaTw0 = 0, Aw0 = 0;
+    double AlphaA0 = 0, RhoA0 = 0;
+    // The meshing checks an internal pair adds (set for an external one):
+    // the mating tip not past the base point of the line of action, no tip
+    // (trochoid) interference of the pinion or of the cutter with the ring
+    // as they enter and leave mesh, no trimming of the ring by the cutter's
+    // radial feed nor by the pinion moved in radially, no pointed tips, a
+    // transverse contact ratio of at least 1.
+    Flag InvoluteClear = 0;
+    Flag TipClear = 0, CutterTipClear = 0;
+    Flag NoTrimming = 0, RadialAssemblyClear = 0;
+    Flag TipsNotPointed = 0;
+    Flag ContactRatioOk = 0;
 };
 
 } // namespace gear

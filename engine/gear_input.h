@@ -4,8 +4,15 @@
 
 namespace gear {
 
-// The 15 numbers of one gear pair as typed; angles in degrees, lengths in mm.
-// The variant not chosen carries zeros (Aw = 0, or X1 = X2 = 0).
+// The kind of pair: an external pinion with an external wheel (GOST
+// 16532-70), or an external pinion inside a ring gear cut by a shaper cutter
+// (GOST 19274-73).
+enum class PairKind { External, Internal };
+
+// The numbers of one gear pair as typed; angles in degrees, lengths in mm.
+// The variant not chosen carries zeros (Aw = 0, or X1 = X2 = 0); so does the
+// shaper cutter of an external pair. Da0 = 0 asks for the nominal tip of the
+// cutter.
 struct TGearInput {
     double Z1 = 0, Z2 = 0;
     double M = 0;
@@ -16,6 +23,8 @@ struct TGearInput {
     double Aw = 0;
     double X1 = 0, X2 = 0;
     double B1 = 0, B2 = 0;
+    PairKind Pair = PairKind::External;
+    double Z0 = 0, X0 = 0, Da0 = 0;
 };
 
 } // namespace gear

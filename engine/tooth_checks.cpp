@@ -2,6 +2,7 @@
 // interference, contact ratio and the tooth thickness on the tip surface.
 #include "formulas.h"
 #include "tooth_blocks.h"
+#include "tooth_dimensions.h"
 
 #include <cmath>
 
@@ -66,6 +67,20 @@ double TipThickness(const TGearResults& g, const PairAngles& a, double da, doubl
                  Cos(betaA));
 }
 
+// The checks only an internal pair has (SDP-SI, section 5): the pinion's tip
+// and the cutter's tip clear of the ring's tips as they enter and leave
+// mesh, and the ring not trimmed by the cutter's radial feed nor by the
+// pinion assembled radially.
+void RingChecks(TGearResults& g) {
+    const RingMesh pair{double(g.Z1), g.Da1, g.Db1, double(g.Z2), g.Da2, g.Db2, g.Aw, g.AlphaTw};
+    const RingMesh machine{double(g.Z0), g.Da0, g.Db0, double(g.Z2),
+                           g.Da2,        g.Db2, g.Aw0, g.AlphaTw0};
+    g.TipClear = FreeOfTipInterference(pair);
+    g.CutterTipClear = FreeOfTipInterference(machine);
+    g.NoTrimming = FreeOfRadialTrimming(machine);
+    g.RadialAssemblyClear = FreeOfRadialTrimming(pair);
+}
+
 } // namespace
 
 void MeshingChecks(TGearResults& g, const PairAngles& a) {
@@ -77,17 +92,36 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
     g.NoUndercut2 = g.Z2 >= g.ZMin2 || g.X2 >= g.XMin2;
 
     g.RhoL1 = RhoAtBoundaryPoint(g, a, g.D1, h, g.X1);
-    g.RhoL2 = RhoAtBoundaryPoint(g, a, g.D2, h, g.X2);
+    // A ring is cut by the shaper cutter, not the rack: no undercut, and its
+    // involute ends where the cutter's tip ended it (RhoL2 of the basic
+    // geometry), beyond which the pinion's tip must not reach.
+    if (g.Internal) {
+        g.ZMin2 = 0;
+        g.XMin2 = 0;
+        g.NoUndercut2 = 1;
+    } else {
+        g.RhoL2 = RhoAtBoundaryPoint(g, a, g.D2, h, g.X2);
+    }
     // The mating tip must not reach below the boundary point.
     g.NoInterference1 = g.RhoL1 <= g.RhoP1;
-    g.NoInterference2 = g.RhoL2 <= g.RhoP2;
+    g.NoInterference2 = g.Internal ? g.RhoP2 <= g.RhoL2 : g.RhoL2 <= g.RhoP2;
     g.BoundaryOnInvolute1 = g.RhoL1 >= 0.0;
-    g.BoundaryOnInvolute2 = g.RhoL2 >= 0.0;
+    g.BoundaryOnInvolute2 = g.Internal || g.RhoL2 >= 0.0;
+    // The mating tip not past the base point of the line of action.
+    g.InvoluteClear = g.RhoP1 >= 0.0 && g.RhoP2 >= 0.0;
 
     // Transverse contact ratio: the active line of action over the base pitch.
-    g.EpsAlpha = Store(Div(Ext(g.Z1) * SafeTan(g.AlphaA1) + Ext(g.Z2) * SafeTan(g.AlphaA2) -
-                               Ext(ext::TeethSum(g.Z1, g.Z2)) * SafeTan(g.AlphaTw),
-                           2 * Pi));
+    // For an internal pair [z1 (tan(alpha_a1) - tan(alpha_tw)) - z2
+    // (tan(alpha_a2) - tan(alpha_tw))] / (2 pi) (GOST 19274-73; ISO 21771).
+    if (g.Internal)
+        g.EpsAlpha = Store(Div(Ext(g.Z1) * SafeTan(g.AlphaA1) - Ext(g.Z2) * SafeTan(g.AlphaA2) +
+                                   Ext(ext::TeethSpan(g.Z1, g.Z2, -1)) * SafeTan(g.AlphaTw),
+                               2 * Pi));
+    else
+        g.EpsAlpha = Store(Div(Ext(g.Z1) * SafeTan(g.AlphaA1) + Ext(g.Z2) * SafeTan(g.AlphaA2) -
+                                   Ext(ext::TeethSum(g.Z1, g.Z2)) * SafeTan(g.AlphaTw),
+                               2 * Pi));
+    g.ContactRatioOk = g.EpsAlpha >= 1.0;
     // Overlap ratio over the narrower face.
     const double b = g.B1 <= g.B2 ? g.B1 : g.B2;
     g.EpsBeta = g.Beta != 0.0 ? Store(Div(b, g.Px)) : 0.0;
@@ -98,7 +132,63 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
     g.InvAlphaA1 = Store(Involute(g.AlphaA1));
     g.InvAlphaA2 = Store(Involute(g.AlphaA2));
     g.Sna1 = TipThickness(g, a, g.Da1, g.X1, g.Z1, g.InvAlphaA1, g.BetaA1);
-    g.Sna2 = TipThickness(g, a, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
+    if (g.Internal) {
+        // The ring's tooth on its tip cylinder, with the tooth of 1.5 of the
+        // method note: da2 ((pi/2 - 2 x2 tan(alpha)) / z2 + inv(alpha_a2) -
+        // inv(alpha_t)) cos(beta_a2).
+        g.Sna2 = Store(
+            g.Da2 * (Div(SpaceWidthFactor(g.X2, a.tanAlpha), g.Z2) + g.InvAlphaA2 - g.InvAlphaT) *
+            Cos(g.BetaA2));
+        RingChecks(g);
+    } else {
+        g.Sna2 = TipThickness(g, a, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
+        // No ring, no cutter: nothing of theirs to fail.
+        g.TipClear = g.CutterTipClear = g.NoTrimming = g.RadialAssemblyClear = 1;
+    }
+    g.TipsNotPointed = g.Sna1 > 0.0 && g.Sna2 > 0.0;
 }
 
 } // namespace gear::tooth
+
+namespace gear {
+
+namespace {
+
+using Long = long double;
+
+Long InvoluteOf(Long angle) { return std::tan(angle) - angle; }
+
+} // namespace
+
+// SDP-SI, "Elements of Metric Gear Technology", section 5 (page T-45):
+// theta1 z1 / z2 + inv(alpha_w) - inv(alpha_a2) >= theta2, with
+// theta1 = acos[(ra2^2 - ra1^2 - a^2) / (2 a ra1)] + inv(alpha_a1) - inv(alpha_w),
+// theta2 = acos[(a^2 + ra2^2 - ra1^2) / (2 a ra2)].
+bool FreeOfTipInterference(const RingMesh& m) {
+    const Long ra1 = Long(m.da1) / 2, ra2 = Long(m.da2) / 2, a = m.aw;
+    const Long alphaA1 = std::acos(Long(m.db1) / m.da1), alphaA2 = std::acos(Long(m.db2) / m.da2);
+    const Long invW = InvoluteOf(m.alphaTw);
+    const Long theta1 =
+        std::acos((ra2 * ra2 - ra1 * ra1 - a * a) / (2 * a * ra1)) + InvoluteOf(alphaA1) - invW;
+    const Long theta2 = std::acos((a * a + ra2 * ra2 - ra1 * ra1) / (2 * a * ra2));
+    // A NaN of a circle that is not crossed compares false: the check fails.
+    return theta1 * m.z1 / m.z2 + invW - InvoluteOf(alphaA2) >= theta2;
+}
+
+// SDP-SI ibid. (5-9), (5-10):
+// theta1 + inv(alpha_a1) - inv(alpha_w) >= (z2 / z1) (theta2 + inv(alpha_a2) - inv(alpha_w)),
+// theta1 = asin sqrt[(1 - (cos(alpha_a1) / cos(alpha_a2))^2) / (1 - (z1 / z2)^2)],
+// theta2 = asin sqrt[((cos(alpha_a2) / cos(alpha_a1))^2 - 1) / ((z2 / z1)^2 - 1)].
+bool FreeOfRadialTrimming(const RingMesh& m) {
+    const Long cosA1 = Long(m.db1) / m.da1, cosA2 = Long(m.db2) / m.da2;
+    const Long alphaA1 = std::acos(cosA1), alphaA2 = std::acos(cosA2);
+    const Long ratio = Long(m.z2) / m.z1;
+    const Long q1 = (1 - (cosA1 / cosA2) * (cosA1 / cosA2)) / (1 - 1 / (ratio * ratio));
+    const Long q2 = ((cosA2 / cosA1) * (cosA2 / cosA1) - 1) / (ratio * ratio - 1);
+    if (!(q1 >= 0 && q1 <= 1 && q2 >= 0 && q2 <= 1)) return false;
+    const Long invW = InvoluteOf(m.alphaTw);
+    const Long theta1 = std::asin(std::sqrt(q1)), theta2 = std::asin(std::sqrt(q2));
+    return theta1 + InvoluteOf(alphaA1) - invW >= ratio * (theta2 + InvoluteOf(alphaA2) - invW);
+}
+
+} // namespace gear

@@ -43,6 +43,25 @@ void FaceWidthStep(double s, double w, double& b, Flag& faceWidthOk);
 inline constexpr long SpannedTeethWorkLimit = 2'000'000;
 inline constexpr long FaceWidthWorkLimit = 2'000'000;
 
+// An external gear 1 (the pinion or the shaper cutter) in mesh inside a ring
+// gear 2: teeth, tip and base diameters (transverse, mm), centre distance
+// (mm) and working pressure angle (radians).
+struct RingMesh {
+    double z1 = 0, da1 = 0, db1 = 0;
+    double z2 = 0, da2 = 0, db2 = 0;
+    double aw = 0, alphaTw = 0;
+};
+
+// No tip (trochoid) interference as gear 1 enters and leaves the ring's
+// mesh: SDP-SI "Elements of Metric Gear Technology", section 5, eq. (5-6) to
+// (5-8). Tip circles that do not cross fail.
+bool FreeOfTipInterference(const RingMesh& m);
+
+// No trimming of the ring's teeth when gear 1 is moved into mesh radially
+// (the shaper cutter's radial feed, or the pinion assembled radially): SDP-SI
+// ibid., eq. (5-9), (5-10). A root of a negative number fails.
+bool FreeOfRadialTrimming(const RingMesh& m);
+
 // Measuring roller diameters (mm), strictly ascending.
 inline constexpr int RollerDiameterCount = 104;
 extern const std::array<double, RollerDiameterCount> RollerDiameters;
@@ -70,6 +89,8 @@ double OddHelicalSpanOverRollers(TGearResults& g, double dd, double tb, std::int
 // reference diameter d, and the span over the rollers (mm), which for an odd
 // helical gear stores HalfPitchAngle and AuxAngle in the store.
 double RollerCentreAngle(const TGearResults& g, std::int32_t z, double x);
+// The same for the ring gear of an internal pair (z2, x2 of the store).
+double RingRollerCentreAngle(const TGearResults& g);
 double RollerCentreDiameter(const TGearResults& g, double d, double alphaD);
 double SpanOverRollers(TGearResults& g, std::int32_t z, double dd, double alphaD);
 

@@ -125,7 +125,14 @@ void CommonNormal(TGearResults& g, const PairAngles& a) {
     g.RhoW2 = terms2.Rho(g.W2);
 
     MoveSpanOntoActiveProfile(g, a, g.Z1, g.X1, g.RhoP1, g.RhoA1, g.Zw1, g.W1, g.RhoW1);
-    MoveSpanOntoActiveProfile(g, a, g.Z2, g.X2, g.RhoP2, g.RhoA2, g.Zw2, g.W2, g.RhoW2);
+    // A ring's tooth space is bounded by the involutes of an external tooth
+    // of shift x2, so the same W spans zw of its spaces (derived), measured
+    // by an inside caliper on the ring's active profile, which runs outward
+    // from its tip (rho_a2) to rho_p2.
+    if (g.Internal)
+        MoveSpanOntoActiveProfile(g, a, g.Z2, g.X2, g.RhoA2, g.RhoP2, g.Zw2, g.W2, g.RhoW2);
+    else
+        MoveSpanOntoActiveProfile(g, a, g.Z2, g.X2, g.RhoP2, g.RhoA2, g.Zw2, g.W2, g.RhoW2);
 
     if (g.Beta == 0.0) return;
     // A left-hand helix is measured like its mirror image: the slope of the
@@ -152,7 +159,12 @@ void ChordalThickness(TGearResults& g, const PairAngles& a) {
             dy * (Div(ToothThicknessFactor(x, a.tanAlpha), z) + g.InvAlphaT - Involute(alphaTy)));
     };
     g.Sty1 = arcThickness(g.Dy1, g.X1, g.Z1, g.AlphaTy1);
-    g.Sty2 = arcThickness(g.Dy2, g.X2, g.Z2, g.AlphaTy2);
+    // The ring's tooth is what its space, an external tooth of shift x2,
+    // leaves of the pitch (derived from the tight mesh): s_ty2 = dy ((pi/2 -
+    // 2 x2 tan(alpha)) / z2 + inv(alpha_ty2) - inv(alpha_t)), widening outward.
+    g.Sty2 = g.Internal ? Store(g.Dy2 * (Div(SpaceWidthFactor(g.X2, a.tanAlpha), g.Z2) +
+                                         Involute(g.AlphaTy2) - g.InvAlphaT))
+                        : arcThickness(g.Dy2, g.X2, g.Z2, g.AlphaTy2);
 
     // Helix angle on the measuring cylinder: tan(beta_y) = tan(beta) dy / d.
     const auto helixAngle = [&](double dy, double d) {
@@ -182,12 +194,17 @@ void ChordalThickness(TGearResults& g, const PairAngles& a) {
     };
     g.Hay1 = chordHeight(g.Da1, g.Dy1, g.PsiYv1, cosBetaY1);
     g.Hay2 = chordHeight(g.Da2, g.Dy2, g.PsiYv2, cosBetaY2);
+    // The ring's chord lies outside its tip circle, its height measured
+    // outward: 0.5 ((dy - da2) - dy (1 - cos(psi_yv)) / cos^2(beta_y)).
+    if (g.Internal) g.Hay2 = -g.Hay2;
 }
 
 void NormalToothThickness(TGearResults& g, const PairAngles& a) {
     // s_n = (pi/2 + 2 x tan(alpha)) m
     g.Sny1 = Store(ToothThicknessFactor(g.X1, a.tanAlpha) * g.M);
-    g.Sny2 = Store(ToothThicknessFactor(g.X2, a.tanAlpha) * g.M);
+    g.Sny2 = Store(
+        (g.Internal ? SpaceWidthFactor(g.X2, a.tanAlpha) : ToothThicknessFactor(g.X2, a.tanAlpha)) *
+        g.M);
 }
 
 } // namespace tooth

@@ -27,28 +27,46 @@ void TransverseProfile(TGearResults& g, const PairAngles& a) {
     g.RhoA2 = Store(0.5L * g.Da2 * Sin(g.AlphaA2));
 
     // The active profile begins where the mating tip circle cuts the line of
-    // action: rho_p1 = aw sin(alpha_tw) - rho_a2.
+    // action: rho_p1 = aw sin(alpha_tw) - rho_a2. In an internal pair both
+    // base points lie on the same side of the pitch point, the ring's
+    // farther: rho_p1 = rho_a2 - aw sin(alpha_tw), and the ring's outermost
+    // active point rho_p2 = aw sin(alpha_tw) + rho_a1 (derived from the line
+    // of action; the signed form s (g - rho_a2), g - s rho_a1).
     const Ext sinAlphaTw = Sin(g.AlphaTw);
-    g.RhoP1 = Store(g.Aw * sinAlphaTw - g.RhoA2);
-    g.RhoP2 = Store(g.Aw * sinAlphaTw - g.RhoA1);
+    if (g.Internal) {
+        g.RhoP1 = Store(Ext(g.RhoA2) - g.Aw * sinAlphaTw);
+        g.RhoP2 = Store(g.Aw * sinAlphaTw + g.RhoA1);
+    } else {
+        g.RhoP1 = Store(g.Aw * sinAlphaTw - g.RhoA2);
+        g.RhoP2 = Store(g.Aw * sinAlphaTw - g.RhoA1);
+    }
 
     // Constant chord sc = (pi/2 cos^2(alpha) + x sin(2 alpha)) m.
     const double k = Store(HalfPi * a.cosAlpha * a.cosAlpha);
     const Ext sin2Alpha = Sin(2 * Ext(g.Alpha));
     g.Sc1 = Store((sin2Alpha * g.X1 + k) * g.M);
-    g.Sc2 = Store((sin2Alpha * g.X2 + k) * g.M);
-
     g.Hc1 = Store(0.5L * ((Ext(g.Da1) - g.D1) - Ext(a.tanAlpha) * g.Sc1));
-    g.Hc2 = Store(0.5L * ((Ext(g.Da2) - g.D2) - Ext(a.tanAlpha) * g.Sc2));
-
     g.BetaB = a.betaB;
-
     g.RhoS1 = RhoAtConstantChord(a, g.Db1, g.Sc1);
-    g.RhoS2 = RhoAtConstantChord(a, g.Db2, g.Sc2);
-
     // The chord can be measured only where both its points lie on the active
     // profile, strictly between its lower point and the tip.
     g.ChordOk1 = g.RhoA1 > g.RhoS1 && g.RhoS1 > g.RhoP1;
+    if (g.Internal) {
+        // The ring's tooth is the rack's space turned inside out (derived,
+        // mirror of the external formulas): sc2 = (pi/2 cos^2(alpha) -
+        // x2 sin(2 alpha)) m, its points sc2 tan(alpha) / 2 inside the
+        // reference circle, the height measured outward from the tip circle,
+        // the curvature radius at them smaller by the chord's half. The
+        // ring's active profile runs from its tip (rho_a2) out to rho_p2.
+        g.Sc2 = Store((k - sin2Alpha * g.X2) * g.M);
+        g.Hc2 = Store(0.5L * ((Ext(g.D2) - g.Da2) - Ext(a.tanAlpha) * g.Sc2));
+        g.RhoS2 = Store(0.5L * (Ext(a.tanAlphaT) * g.Db2 - Div(a.cosBetaB * g.Sc2, a.cosAlpha)));
+        g.ChordOk2 = g.RhoA2 < g.RhoS2 && g.RhoS2 < g.RhoP2;
+        return;
+    }
+    g.Sc2 = Store((sin2Alpha * g.X2 + k) * g.M);
+    g.Hc2 = Store(0.5L * ((Ext(g.Da2) - g.D2) - Ext(a.tanAlpha) * g.Sc2));
+    g.RhoS2 = RhoAtConstantChord(a, g.Db2, g.Sc2);
     g.ChordOk2 = g.RhoA2 > g.RhoS2 && g.RhoS2 > g.RhoP2;
 }
 

@@ -82,6 +82,17 @@ double RollerCentreAngle(const TGearResults& g, std::int32_t z, double x) {
     return InvoluteInverse(invAlphaD, SearchQuantity::RollerCentreAngle);
 }
 
+// The ring's roller centre (derived: the roller in a space that is an
+// external tooth of shift x2, its centre where the space offset inward by
+// the roller's radius closes): inv(alpha_D2) = inv(alpha_t) + (pi/2 +
+// 2 x2 tan(alpha)) / z2 - D / (z2 m cos(alpha)).
+double RingRollerCentreAngle(const TGearResults& g) {
+    const double invAlphaD =
+        Store(Ext(g.InvAlphaT) + Div(ToothThicknessFactor(g.X2, SafeTan(g.Alpha)), g.Z2) -
+              Div(g.RollerD, Ext(g.Z2) * g.M * Cos(g.Alpha)));
+    return InvoluteInverse(invAlphaD, SearchQuantity::RollerCentreAngle);
+}
+
 double RollerCentreDiameter(const TGearResults& g, double d, double alphaD) {
     return Store(Div(d * Cos(g.AlphaT), Cos(alphaD)));
 }
@@ -109,7 +120,7 @@ void DimensionOverRollers(TGearResults& g, const PairAngles& a) {
     g.RollerD = PickRollerDiameter(g.M);
 
     g.AlphaD1 = RollerCentreAngle(g, g.Z1, g.X1);
-    g.AlphaD2 = RollerCentreAngle(g, g.Z2, g.X2);
+    g.AlphaD2 = g.Internal ? RingRollerCentreAngle(g) : RollerCentreAngle(g, g.Z2, g.X2);
 
     g.DD1 = RollerCentreDiameter(g, g.D1, g.AlphaD1);
     g.DD2 = RollerCentreDiameter(g, g.D2, g.AlphaD2);
@@ -122,9 +133,20 @@ void DimensionOverRollers(TGearResults& g, const PairAngles& a) {
     g.RhoM2 = rhoAtRoller(g.Db2, g.AlphaD2);
 
     g.RollerOk1 = g.RhoM1 < g.RhoA1;
-    g.RollerOk2 = g.RhoM2 < g.RhoA2;
-
     g.Md1 = SpanOverRollers(g, g.Z1, g.DD1, g.AlphaD1);
+    if (g.Internal) {
+        // Inside the ring the roller touches the flanks on the far side of
+        // its centre (derived): rho_m2 = (db2 tan(alpha_D2) + D / cos(beta_b))
+        // / 2, which must lie on the ring's involute, between its tip and
+        // where the cutter ended it; the rollers must stand out of the tip
+        // circle to be reached. The dimension between the rollers is the
+        // span of their centres less one diameter, not plus.
+        g.RhoM2 = Store(0.5L * (Ext(g.Db2) * SafeTan(g.AlphaD2) + Div(g.RollerD, a.cosBetaB)));
+        g.RollerOk2 = g.RhoM2 > g.RhoA2 && g.RhoM2 < g.RhoL2 && g.DD2 - g.RollerD < g.Da2;
+        g.Md2 = Store(Ext(SpanOverRollers(g, g.Z2, g.DD2, g.AlphaD2)) - 2 * Ext(g.RollerD));
+        return;
+    }
+    g.RollerOk2 = g.RhoM2 < g.RhoA2;
     g.Md2 = SpanOverRollers(g, g.Z2, g.DD2, g.AlphaD2);
 }
 

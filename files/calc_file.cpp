@@ -70,6 +70,29 @@ const char* SyntaxReason(QJsonParseError::ParseError error) {
     return "ошибка синтаксиса";
 }
 
+// The kind of pair is the file's "pair", not one of its entries.
+constexpr std::size_t PairIndex = [] {
+    std::size_t i = 0;
+    while (entries::Names[i] != "cbPair")
+        ++i;
+    return i;
+}();
+
+// The shaper cutter's entries, which a file from before internal pairs lacks.
+bool IsCutterEntry(std::size_t i) {
+    const std::string_view name = EntryNameOf(i);
+    return name == "eZ0" || name == "eX0" || name == "eDa0";
+}
+
+std::string CutterStartText(std::size_t i, char separator) {
+    std::string text(entries::Find(EntryNameOf(i))->startText);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
+
+// "external" or "internal" as the file writes the kind of pair.
+constexpr std::string_view PairWords[] = {"external", "internal"};
+
 ReadError Error(std::string text, std::string field = {}) {
     return ReadError{std::move(text), std::move(field)};
 }
@@ -108,6 +131,21 @@ std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
     }
     for (std::size_t i = 0; i < found.size(); ++i) {
         const auto field = [&] { return "entries." + std::string(EntryNameOf(i)); };
+        if (i == PairIndex) {
+            if (found[i]) {
+                const std::string name = field();
+                return Error("Неизвестное поле " + Quoted(name) +
+                                 ": вид зацепления записывается "
+                                 "в поле «pair».",
+                             name);
+            }
+            continue;
+        }
+        if (!found[i] && IsCutterEntry(i)) {
+            // A file from before internal pairs: the cutter's start entries.
+            file.texts[i] = CutterStartText(i, file.separator);
+            continue;
+        }
         if (!found[i]) {
             std::string what;
             if (const entries::Entry* entry = entries::Find(EntryNameOf(i)))
@@ -151,8 +189,8 @@ std::optional<ReadError> ReadSections(const QJsonValue& value, CalcFile& file) {
 }
 
 std::variant<CalcFile, ReadError> ReadObject(const QJsonObject& root) {
-    static constexpr std::string_view Known[] = {"format",  "version", "separator",
-                                                 "variant", "entries", "sections"};
+    static constexpr std::string_view Known[] = {"format",  "version",  "separator", "variant",
+                                                 "entries", "sections", "pair"};
     const QJsonValue format = root.value(QLatin1String("format"));
     if (!format.isString() || Utf8(format.toString()) != FormatName)
         return Error("Файл не является файлом расчета Korvel: поле «format» должно быть \"" +
@@ -196,6 +234,14 @@ std::variant<CalcFile, ReadError> ReadObject(const QJsonObject& root) {
 
     if (auto error = ReadEntries(root.value(QLatin1String("entries")), file)) return *error;
     if (auto error = ReadSections(root.value(QLatin1String("sections")), file)) return *error;
+    const QJsonValue pair = root.value(QLatin1String("pair"));
+    file.texts[PairIndex] = std::string(entries::PairKinds[0]);
+    if (pair == QJsonValue(QLatin1String("internal")))
+        file.texts[PairIndex] = std::string(entries::PairKinds[1]);
+    else if (!pair.isUndefined() && pair != QJsonValue(QLatin1String("external")))
+        return Error("Поле «pair» должно быть \"external\" (внешнее зацепление) или "
+                     "\"internal\" (внутреннее зацепление).",
+                     "pair");
     return file;
 }
 
@@ -239,6 +285,12 @@ public:
             } else if (key == "sections") {
                 if (!Sections(file)) return false;
                 bit = 5;
+            } else if (key == "pair") {
+                std::string_view value;
+                if (!String(value) || (value != PairWords[0] && value != PairWords[1]))
+                    return false;
+                file.texts[PairIndex] = std::string(entries::PairKinds[value == PairWords[1]]);
+                bit = 6;
             } else {
                 return false;
             }
@@ -247,13 +299,17 @@ public:
             return true;
         });
         Space();
-        if (!ok || p_ != end_ || seen != 0x3F) return std::nullopt;
+        if (!ok || p_ != end_ || (seen & 0x3F) != 0x3F) return std::nullopt;
+        if (!(seen & 0x40)) file.texts[PairIndex] = std::string(entries::PairKinds[0]);
+        for (std::size_t i = 0; i < file.texts.size(); ++i)
+            if (missingCutter_ >> i & 1u) file.texts[i] = CutterStartText(i, file.separator);
         return file;
     }
 
 private:
     const char* p_;
     const char* const end_;
+    std::uint32_t missingCutter_ = 0; // the entries to take their start texts
 
     void Space() {
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
@@ -321,11 +377,20 @@ private:
             if (!index || (seen >> *index & 1u) || !String(value) ||
                 value.size() > std::size_t(MaxTextLength))
                 return false;
+            if (*index == PairIndex) return false;
             seen |= 1u << *index;
             file.texts[*index].assign(value);
             return true;
         });
-        return ok && seen == (1u << file.texts.size()) - 1;
+        if (!ok) return false;
+        // A file from before internal pairs lacks the cutter: its start
+        // texts, in the file's separator once the whole file is read.
+        for (std::size_t i = 0; i < file.texts.size(); ++i)
+            if (!(seen >> i & 1u) && IsCutterEntry(i)) {
+                missingCutter_ |= 1u << i;
+                seen |= 1u << i;
+            }
+        return seen == ((1u << file.texts.size()) - 1) - (1u << PairIndex);
     }
 
     bool Sections(CalcFile& file) {
@@ -364,6 +429,7 @@ CalcFile StartFile(char separator) {
     *file.Text("cbN1") = std::string(entries::Directions[1]);
     *file.Text("cbN2") = std::string(entries::Directions[2]);
     *file.Text("cbM") = std::string(entries::Modifications[0]);
+    *file.Text("cbPair") = std::string(entries::PairKinds[0]);
     return WithSeparator(file, separator);
 }
 
@@ -374,8 +440,14 @@ std::string Write(const CalcFile& file) {
     AppendJsonText(out, std::string(1, file.separator));
     out += ",\n  \"variant\": ";
     out += file.centreDistanceGiven ? "\"rb1\"" : "\"rb2\"";
+    // An external pair is written as every file before internal pairs was:
+    // without "pair" and without the cutter, which it does not use.
+    const bool internal = entries::ChoiceIndex(entries::PairKinds, file.texts[PairIndex]) ==
+                          std::optional<std::size_t>(1);
+    if (internal) out += ",\n  \"pair\": \"internal\"";
     out += ",\n  \"entries\": {";
     for (std::size_t i = 0; i < file.texts.size(); ++i) {
+        if (i == PairIndex || (!internal && IsCutterEntry(i))) continue;
         out += i == 0 ? "\n    " : ",\n    ";
         AppendJsonText(out, EntryNameOf(i));
         out += ": ";

@@ -10,6 +10,11 @@
 //     "sections": {"chbP2": true, ..., "chbP8": true}
 //   }
 //
+// An internal pair adds "pair": "internal" after the variant and the ring's
+// shaper cutter (eZ0, eX0, eDa0) to the entries; a file without "pair" is an
+// external pair, as every file before internal pairs, and takes the cutter's
+// start entries. The kind of pair is no member of "entries".
+//
 // The texts stay texts: a file keeps a typo as typed, and the calculation
 // names it as the window would.
 #pragma once

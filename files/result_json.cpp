@@ -97,6 +97,8 @@ void WriteTyped(Writer& out, const CalcFile& typed) {
     out.Put(typed.separator == ',' ? ",\"separator\":\",\"" : ",\"separator\":\".\"");
     out.Put(",\"entries\":{");
     for (std::size_t i = 0; i < typed.texts.size(); ++i) {
+        // The kind of pair is the result's "pair", as in the file.
+        if (EntryNameOf(i) == "cbPair") continue;
         if (i > 0) out.Put(',');
         out.Put('"');
         out.Put(EntryNameOf(i));
@@ -117,6 +119,12 @@ void WriteResult(Writer& out, const ResultHeader& header, const FileCalculation&
         out.Put(",\"line\":");
         out.Put(std::to_string(header.line));
     }
+    // The kind of pair: what the entries chose, external when they were not
+    // read at all.
+    const CalcFile& chosen = header.typed ? *header.typed : result.typed;
+    const bool internal = entries::ChoiceIndex(entries::PairKinds, *chosen.Text("cbPair")) ==
+                          std::optional<std::size_t>(1);
+    out.Put(internal ? ",\"pair\":\"internal\"" : ",\"pair\":\"external\"");
     if (!result.Ok()) {
         out.Put(",\"ok\":false,\"field\":");
         WriteJsonText(out, ValidUtf8(result.field));

@@ -112,6 +112,17 @@ constexpr Quantity kQuantities[] = {
     {"InvAlphaA1", &G::InvAlphaA1, ""},
     {"InvAlphaA2", &G::InvAlphaA2, ""},
     {"HalfPitchAngle", &G::HalfPitchAngle, "rad"},
+    // The ring's shaper cutter and machine mesh; zeros for an external pair.
+    {"Z0", &G::Z0, ""},
+    {"X0", &G::X0, ""},
+    {"D0", &G::D0, "mm"},
+    {"Da0", &G::Da0, "mm"},
+    {"Db0", &G::Db0, "mm"},
+    {"AlphaTw0", &G::AlphaTw0, "rad"},
+    {"InvAlphaTw0", &G::InvAlphaTw0, ""},
+    {"Aw0", &G::Aw0, "mm"},
+    {"AlphaA0", &G::AlphaA0, "rad"},
+    {"RhoA0", &G::RhoA0, "mm"},
 };
 
 constexpr Check kChecks[] = {
@@ -128,11 +139,19 @@ constexpr Check kChecks[] = {
     {"NoInterference2", &G::NoInterference2},
     {"BoundaryOnInvolute1", &G::BoundaryOnInvolute1},
     {"BoundaryOnInvolute2", &G::BoundaryOnInvolute2},
+    {"InvoluteClear", &G::InvoluteClear},
+    {"TipClear", &G::TipClear},
+    {"CutterTipClear", &G::CutterTipClear},
+    {"NoTrimming", &G::NoTrimming},
+    {"RadialAssemblyClear", &G::RadialAssemblyClear},
+    {"TipsNotPointed", &G::TipsNotPointed},
+    {"ContactRatioOk", &G::ContactRatioOk},
 };
 
 // Members that are neither a quantity nor a check of the pair: the variant
 // it was given in says how the pair was entered, not what it is.
-constexpr Flag G::*kLeftOut[] = {&G::CentreDistanceGiven};
+// The kind of pair is the result's "pair".
+constexpr Flag G::*kLeftOut[] = {&G::CentreDistanceGiven, &G::Internal};
 
 // Every member of the store once: as many rows as members, none twice.
 static_assert(std::size(kQuantities) + std::size(kChecks) + std::size(kLeftOut) ==

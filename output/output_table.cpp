@@ -257,6 +257,10 @@ std::variant<Request, RequestRefusal> CheckRequest(const Row& row, const Request
 
 std::optional<Failure> Write(const Row& row, const CalculatedPair& pair, const Request& request,
                              const std::string& path) {
+    // The tooth forms are cut by the rack; a ring is cut by the shaper
+    // cutter, whose envelope is not drawn yet. Refused rather than drawn as
+    // the external gear it is not.
+    if (row.gear && pair.calc.store.Internal) return NotMade(std::string(InternalNotDrawn));
     return row.write(pair, request, path);
 }
 

@@ -117,6 +117,11 @@ std::span<const Row> Table();
 // The row of korvel-cli's option `option`; nullptr for none.
 const Row* RowOf(std::string_view option);
 
+// Why the rows that draw gears refuse an internal pair.
+inline constexpr std::string_view InternalNotDrawn =
+    "внутреннее зацепление пока не чертится: контуры, тела и чертежи строятся только для "
+    "внешнего зацепления";
+
 // The one entry point: writes `row` of `pair` as `request` asks. The pair
 // must have been calculated (Ok); the JSON also answers a refused one.
 std::optional<Failure> Write(const Row& row, const CalculatedPair& pair, const Request& request,

@@ -17,10 +17,12 @@ struct Echo {
 
 using T = EntryTexts;
 constexpr Echo Echoes[] = {
-    {"eZ1", &T::eZ1},   {"eZ2", &T::eZ2},   {"eM", &T::eM},   {"eB", &T::eB},   {"eAw", &T::eAw},
-    {"eX1", &T::eX1},   {"eX2", &T::eX2},   {"eB1", &T::eB1}, {"eB2", &T::eB2}, {"eA", &T::eA},
-    {"eHa", &T::eHa},   {"eHl", &T::eHl},   {"eC", &T::eC},   {"eHg", &T::eHg}, {"eD", &T::eD},
-    {"cbN1", &T::cbN1}, {"cbN2", &T::cbN2}, {"cbM", &T::cbM},
+    {"eZ1", &T::eZ1},   {"eZ2", &T::eZ2},   {"eM", &T::eM},         {"eB", &T::eB},
+    {"eAw", &T::eAw},   {"eX1", &T::eX1},   {"eX2", &T::eX2},       {"eB1", &T::eB1},
+    {"eB2", &T::eB2},   {"eA", &T::eA},     {"eHa", &T::eHa},       {"eHl", &T::eHl},
+    {"eC", &T::eC},     {"eHg", &T::eHg},   {"eD", &T::eD},         {"cbN1", &T::cbN1},
+    {"cbN2", &T::cbN2}, {"cbM", &T::cbM},   {"cbPair", &T::cbPair}, {"eZ0", &T::eZ0},
+    {"eX0", &T::eX0},   {"eDa0", &T::eDa0},
 };
 
 // The measuring diameters are no part of the header.
@@ -40,8 +42,8 @@ static_assert([] {
     return true;
 }());
 
-// And the header's texts are those echoed, with the variant.
-static_assert(MemberCount<EntryTexts>() == std::size(Echoes) + 1);
+// And the header's texts are those echoed, with the variant and the kind.
+static_assert(MemberCount<EntryTexts>() == std::size(Echoes) + 2);
 
 } // namespace
 
@@ -56,6 +58,7 @@ EntryTexts EntryTextsOf(const entries::TypedEntries& typed) {
                 texts.*echo.text = std::string(choice->items[*index]);
     }
     texts.rb1 = typed.centreDistanceGiven;
+    texts.internal = entries::ChoiceIndex(entries::PairKinds, *typed.Text("cbPair")) == 1u;
     return texts;
 }
 

@@ -69,6 +69,20 @@ constexpr std::array RackRows = std::to_array<HeaderRow>({
     {""},
 });
 
+// An internal pair: its standard in the banner, its kind and the ring's
+// shaper cutter before the shifts.
+constexpr std::size_t StandardLine = 8;
+constexpr std::string_view InternalStandard =
+    "#           внутреннего зацепления ГОСТ 19274-73         #";
+
+constexpr std::array CutterRows = std::to_array<HeaderRow>({
+    {"Вид зацепления                            = ", &EntryTexts::cbPair},
+    {"Число зубьев долбяка                      = ", &EntryTexts::eZ0},
+    {"Коэффициент смещения долбяка              = ", &EntryTexts::eX0},
+    {"Диаметр вершин зубьев долбяка             = ", &EntryTexts::eDa0},
+    {""},
+});
+
 void AppendRows(std::span<const HeaderRow> rows, const EntryTexts& entries,
                 std::vector<std::string>& lines) {
     for (const HeaderRow& row : rows) {
@@ -83,6 +97,10 @@ void AppendRows(std::span<const HeaderRow> rows, const EntryTexts& entries,
 std::vector<std::string> HeaderBlock(const EntryTexts& entries) {
     std::vector<std::string> lines;
     AppendRows(BannerRows, entries, lines);
+    if (entries.internal) {
+        lines[StandardLine] = InternalStandard;
+        AppendRows(CutterRows, entries, lines);
+    }
     if (entries.rb1)
         AppendRows(CentreDistanceRows, entries, lines);
     else

@@ -19,13 +19,19 @@ struct EntryTexts {
     std::string eAw, eX1, eX2;
     std::string eA, eHa, eHl, eC;
     std::string cbM, eHg, eD;
+    // The kind of pair as its list spells it, and the ring's shaper cutter,
+    // echoed for an internal pair only.
+    std::string cbPair, eZ0, eX0, eDa0;
+    bool internal = false; // cbPair chose «Внутреннее зацепление»
 };
 
 // The entry texts of `typed` as the header block echoes them.
 EntryTexts EntryTextsOf(const entries::TypedEntries& typed);
 
 // The header block: a framed banner, then the entry texts behind their labels;
-// 39 lines with the shift coefficients given, 38 with the centre distance.
+// 39 lines with the shift coefficients given, 38 with the centre distance;
+// an internal pair's banner names its standard, and five lines more give the
+// kind of pair and the cutter.
 std::vector<std::string> HeaderBlock(const EntryTexts& entries);
 
 // Lines joined as a text control copies them: CR LF after every line.

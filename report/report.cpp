@@ -26,6 +26,7 @@ void AppendValueLine(std::string& out, const ReportLine& line, const TGearResult
 // number).
 void WriteLine(ReportSink& view, std::string& text, const ReportLine& line, const TGearResults& g,
                char separator) {
+    if (!line.WrittenFor(g)) return;
     switch (line.kind) {
     case LineKind::Empty:
     case LineKind::Blank:

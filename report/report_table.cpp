@@ -23,12 +23,20 @@ constexpr Check NoInterference2{&G::NoInterference2};
 constexpr Check BoundaryOnInvolute1{&G::BoundaryOnInvolute1};
 constexpr Check BoundaryOnInvolute2{&G::BoundaryOnInvolute2};
 constexpr Check CentreDistanceGiven{&G::CentreDistanceGiven};
+constexpr Check InvoluteClear{&G::InvoluteClear};
+constexpr Check TipClear{&G::TipClear};
+constexpr Check CutterTipClear{&G::CutterTipClear};
+constexpr Check NoTrimming{&G::NoTrimming};
+constexpr Check RadialAssemblyClear{&G::RadialAssemblyClear};
+constexpr Check TipsNotPointed{&G::TipsNotPointed};
+constexpr Check ContactRatioOk{&G::ContactRatioOk};
 
 constexpr ReportLine kBasicGeometry[] = {
     Title("Основные геометрические параметры:"),
     Empty(),
     Value("Делительное межосевое расстояние          = ", &G::A, Decimals3),
-    Value("Коэффициент суммы смещений                = ", &G::XSum, Decimals3),
+    External(Value("Коэффициент суммы смещений                = ", &G::XSum, Decimals3)),
+    Internal(Value("Коэффициент разности смещений             = ", &G::XSum, Decimals3)),
     // The split the calculation chose: the workshop cuts by it.
     ValueIf(CentreDistanceGiven, "Коэффициент смещения            шестерни  = ", &G::X1, Decimals3),
     ValueIf(CentreDistanceGiven, "                                колеса    = ", &G::X2, Decimals3),
@@ -50,6 +58,15 @@ constexpr ReportLine kBasicGeometry[] = {
     Value("                                колеса    = ", &G::H2, Decimals3),
     Value("Ширина венца                    шестерни  = ", &G::B1, Decimals3),
     Value("                                колеса    = ", &G::B2, Decimals3),
+    // The ring's root comes from its machine mesh with the shaper cutter.
+    Internal(Empty()),
+    Internal(Title("Станочное зацепление долбяка с колесом:")),
+    Internal(Empty()),
+    Internal(Value("Делительный диаметр долбяка               = ", &G::D0, Decimals3)),
+    Internal(Value("Диаметр вершин зубьев долбяка             = ", &G::Da0, Decimals3)),
+    Internal(Value("Основной диаметр долбяка                  = ", &G::Db0, Decimals3)),
+    Internal(Value("Угол станочного зацепления                = ", &G::AlphaTw0, Degrees4)),
+    Internal(Value("Межосевое расстояние станочное            = ", &G::Aw0, Decimals3)),
 };
 
 constexpr ReportLine kTransverseProfile[] = {
@@ -89,8 +106,11 @@ constexpr ReportLine kConstantChord[] = {
             "пределах активных профилей зубьев шестерни."),
     Verdict(ChordOk2, "Постоянная хорда колеса   рассчитана правильно.",
             "Точки профилей для замера зубьев не лежат в"),
-    Verdict(ChordOk2, "Условие roa>ros>rop выполнено.",
-            "пределах активных профилей зубьев колеса."),
+    External(Verdict(ChordOk2, "Условие roa>ros>rop выполнено.",
+                     "пределах активных профилей зубьев колеса.")),
+    // The ring's active profile runs outward from its tip.
+    Internal(Verdict(ChordOk2, "Условие roa<ros<rop выполнено.",
+                     "пределах активных профилей зубьев колеса.")),
 };
 
 constexpr ReportLine kCommonNormal[] = {
@@ -148,7 +168,8 @@ constexpr ReportLine kDimensionOverRollers[] = {
     Value("через центр ролика          для шестерни  = ", &G::DD1, Decimals3),
     Value("                            для колеса    = ", &G::DD2, Decimals3),
     Value("Размер по роликам           для шестерни  = ", &G::Md1, Decimals3),
-    Value("                            для колеса    = ", &G::Md2, Decimals3),
+    External(Value("                            для колеса    = ", &G::Md2, Decimals3)),
+    Internal(Value("Размер между роликами       для колеса    = ", &G::Md2, Decimals3)),
     Text("Радиус кривизны разноименных профилей"),
     Text("в точках контакта ролика с главными"),
     Value("поверхностями зубьев            шестерни  = ", &G::RhoM1, Decimals3),
@@ -158,8 +179,10 @@ constexpr ReportLine kDimensionOverRollers[] = {
             "Расчет размера по роликам выполнен неверно."),
     Verdict(RollerOk1, "Условие (roa > rom) для шестерни выполнено!",
             "Условие (roa > rom) для шестерни не выполнено!"),
-    Verdict(RollerOk2, "Условие (roa > rom) для колеса   выполнено!",
-            "Условие (roa > rom) для колеса   не выполнено!"),
+    External(Verdict(RollerOk2, "Условие (roa > rom) для колеса   выполнено!",
+                     "Условие (roa > rom) для колеса   не выполнено!")),
+    Internal(Verdict(RollerOk2, "Условие (roa < rom < rol) для колеса выполнено!",
+                     "Условие (roa < rom < rol) для колеса не выполнено!")),
 };
 
 constexpr ReportLine kPitches[] = {
@@ -180,13 +203,14 @@ constexpr ReportLine kMeshingChecks[] = {
     Title("Проверка отсутствия подрезания зуба"),
     Empty(),
     Value("Наименьшее число зубьев         шестерни  = ", &G::ZMin1, Whole),
-    Value("                                колеса    = ", &G::ZMin2, Whole),
+    External(Value("                                колеса    = ", &G::ZMin2, Whole)),
     Value("Коэф. наименьшего смещения      шестерни  = ", &G::XMin1, Decimals3),
-    Value("                                колеса    = ", &G::XMin2, Decimals3),
+    External(Value("                                колеса    = ", &G::XMin2, Decimals3)),
     Verdict(NoUndercut1, "Подрезание зубьев шестерни отсутствует!",
             "Имеется подрезание зубьев шестерни!"),
-    Verdict(NoUndercut2, "Подрезание зубьев колеса   отсутствует!",
-            "Имеется подрезание зубьев колеса!"),
+    // A ring is cut by the shaper cutter, which does not undercut it.
+    External(Verdict(NoUndercut2, "Подрезание зубьев колеса   отсутствует!",
+                     "Имеется подрезание зубьев колеса!")),
     Empty(),
     Title("Проверка отсутствия интерференции зубьев"),
     Empty(),
@@ -201,12 +225,28 @@ constexpr ReportLine kMeshingChecks[] = {
     // off the involute: undercut again, judged here from the radius alone.
     Warning(BoundaryOnInvolute1, "Имеется подрезание зубьев шестерни!"),
     Warning(BoundaryOnInvolute2, "Имеется подрезание зубьев колеса!"),
+    // The checks of GOST 19274-73 and SDP-SI (section 5) for a ring.
+    Internal(Verdict(InvoluteClear, "Вершины зубьев колеса не заходят за точку касания N1!",
+                     "Имеется интерференция: вершины зубьев колеса заходят за точку N1!")),
+    Internal(Empty()),
+    Internal(Title("Проверка интерференции вершин зубьев")),
+    Internal(Empty()),
+    Internal(Verdict(TipClear, "Интерференция вершин при входе и выходе из зацепления отсутствует!",
+                     "Имеется интерференция вершин при входе и выходе из зацепления!")),
+    Internal(Verdict(CutterTipClear, "Интерференция вершин долбяка и колеса отсутствует!",
+                     "Имеется интерференция вершин долбяка и колеса!")),
+    Internal(Verdict(NoTrimming, "Срезания зубьев колеса при радиальной подаче долбяка нет!",
+                     "Имеется срезание зубьев колеса при радиальной подаче долбяка!")),
+    Internal(Verdict(RadialAssemblyClear, "Радиальная сборка шестерни с колесом возможна!",
+                     "Радиальная сборка невозможна: шестерня срезает зубья колеса!")),
     Empty(),
     Title("Проверка коэффициента перекрытия"),
     Empty(),
     Value("Коэффициент торцевого перекрытия          = ", &G::EpsAlpha, Decimals3),
     Value("Коэффициент осевого перекрытия            = ", &G::EpsBeta, Decimals3),
     Value("Коэффициент перекрытия                    = ", &G::EpsGamma, Decimals3),
+    Internal(Verdict(ContactRatioOk, "Коэффициент торцевого перекрытия не меньше 1!",
+                     "Коэффициент торцевого перекрытия меньше 1!")),
     Empty(),
     Title("Проверка нормальной толщины на поверхности вершин"),
     Empty(),
@@ -215,6 +255,7 @@ constexpr ReportLine kMeshingChecks[] = {
     Text("Нормальная толщина на поверхности"),
     Value("вершин                          шестерни  = ", &G::Sna1, Decimals3),
     Value("                                колеса    = ", &G::Sna2, Decimals3),
+    Internal(Verdict(TipsNotPointed, "Заострения зубьев нет!", "Имеется заострение зубьев!")),
 };
 
 constexpr std::array<ReportSection, 8> kSections{{

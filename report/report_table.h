@@ -4,6 +4,7 @@
 
 #include "gear_data.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -56,6 +57,11 @@ enum class LineKind {
     Warning, // a text only when a check fails
 };
 
+// The kinds of pair a line is written for: most lines are the same for
+// both; a few speak of the wheel as an external gear, or of the ring and
+// its cutter.
+enum class ForPairs : std::uint8_t { Both, External, Internal };
+
 struct ReportLine {
     LineKind kind = LineKind::Empty;
     std::string_view text{}; // fixed text, label, or the verdict when the check holds
@@ -63,6 +69,10 @@ struct ReportLine {
     Field field = nullptr;
     NumberFormat format{};
     Check check{};
+    ForPairs pairs = ForPairs::Both;
+    bool WrittenFor(const TGearResults& g) const {
+        return pairs == ForPairs::Both || (pairs == ForPairs::Internal) == (g.Internal != 0);
+    }
 };
 
 struct ReportSection {
@@ -103,6 +113,16 @@ consteval ReportLine Verdict(Check check, std::string_view holds, std::string_vi
 
 consteval ReportLine Warning(Check check, std::string_view fails) {
     return {LineKind::Warning, {}, fails, nullptr, {}, check};
+}
+
+// A line written for external pairs only, or for internal pairs only.
+consteval ReportLine External(ReportLine line) {
+    line.pairs = ForPairs::External;
+    return line;
+}
+consteval ReportLine Internal(ReportLine line) {
+    line.pairs = ForPairs::Internal;
+    return line;
 }
 
 } // namespace gear::report

@@ -14,6 +14,7 @@
 #include "widget_kit.h"
 #include "wizard_application.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -99,6 +100,10 @@ constexpr Placement Placements[] = {
     {"eD", "L26", 10, "L27", 276, 38, 320, 80, 50, nullptr, 0},
     {"eDy1", nullptr, 0, nullptr, 0, 0, 340, 180, 65, nullptr, 0},
     {"eDy2", nullptr, 0, nullptr, 0, 0, 420, 180, 65, "LUnitDy", 490},
+    // The ring's cutter under the kind of pair, its quantities in the tips.
+    {"eZ0", nullptr, 0, "LZ0", 2, 36, 40, 41, 55, nullptr, 0},
+    {"eX0", nullptr, 0, "LX0", 2, 36, 40, 65, 55, nullptr, 0},
+    {"eDa0", nullptr, 0, "LDa0", 2, 36, 40, 89, 55, "LUnitDa0", 98},
 };
 
 // A place for every text entry, in the order of the list of names.
@@ -129,6 +134,8 @@ constexpr Group Groups[] = {
     {TfMainForm::List1, "gb2", 280, 10, 255, 115, " Колесо "},
     {TfMainForm::List1, "gb3", 10, 130, 526, 50, ""},
     {TfMainForm::List1, "gb6", 10, 185, 381, 116, " Вариант расчета "},
+    // Right of the centre distance's unit, which stands outside its group.
+    {TfMainForm::List1, "gb7", 414, 185, 122, 116, " Зацепление "},
     {TfMainForm::List2, "gb5", 84, 10, 380, 146, " Нормальный исходный контур "},
     {TfMainForm::List2, "gb4", 84, 170, 380, 126, " Параметры модификации зуба "},
     {TfMainForm::List3, "GroupBox1", 10, 5, 525, 295, ""},
@@ -376,12 +383,32 @@ void TfMainForm::BuildGearDataPage(QWidget* page) {
     centreDistanceChoice =
         AddRadio(gb6, "rb1", 10, 25, 211, 14, Utf8(entries::Find("eAw")->caption));
     shiftsChoice = AddRadio(gb6, "rb2", 10, 54, 191, 14, QStringLiteral("- коэффициент смещения"));
+    QWidget* gb7 = GroupBox("gb7");
+    pairKind = AddCombo(gb7, "cbPair", 4, 15, 114, Choices(entries::PairKinds));
+    pairKind->setCurrentIndex(0);
+    // The choices are longer than the group is wide: a smaller type, the
+    // text shown from its start, the whole of it in the tip and the list.
+    QFont small = pairKind->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    pairKind->setFont(small);
+    pairKind->view()->setMinimumWidth(170);
+    const auto showStart = [this] {
+        pairKind->lineEdit()->setCursorPosition(0);
+        pairKind->setToolTip(pairKind->currentText());
+    };
+    connect(pairKind, &QComboBox::currentTextChanged, this, showStart);
+    showStart();
+    // The cutter's captions are longer than its group: they are the tips.
+    for (const std::string_view name : {"eZ0", "eX0", "eDa0"})
+        EntryEdit(name)->setToolTip(Utf8(entries::Find(name)->caption));
 
     // Tab order: within each group as listed, the groups gb1, gb2, gb3, gb6.
-    const QList<QWidget*> order{
-        EntryEdit("eZ1"), EntryEdit("eB1"), pinionDirection, EntryEdit("eZ2"),     EntryEdit("eB2"),
-        wheelDirection,   EntryEdit("eM"),  EntryEdit("eB"), centreDistanceChoice, shiftsChoice,
-        EntryEdit("eAw"), EntryEdit("eX1"), EntryEdit("eX2")};
+    const QList<QWidget*> order{EntryEdit("eZ1"), EntryEdit("eB1"), pinionDirection,
+                                EntryEdit("eZ2"), EntryEdit("eB2"), wheelDirection,
+                                EntryEdit("eM"),  EntryEdit("eB"),  centreDistanceChoice,
+                                shiftsChoice,     EntryEdit("eAw"), EntryEdit("eX1"),
+                                EntryEdit("eX2"), pairKind,         EntryEdit("eZ0"),
+                                EntryEdit("eX0"), EntryEdit("eDa0")};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -397,6 +424,7 @@ void TfMainForm::BuildGearDataPage(QWidget* page) {
                 [this] { RunHandler([this] { UpdateCalcVariant(); }); });
     OnUserChange(pinionDirection, this, [this] { RunHandler([this] { cbN1Change(); }); });
     OnUserChange(wheelDirection, this, [this] { RunHandler([this] { cbN2Change(); }); });
+    OnUserChange(pairKind, this, [this] { RunHandler([this] { cbPairChange(); }); });
 }
 
 void TfMainForm::BuildRackPage(QWidget* page) {

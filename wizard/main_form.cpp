@@ -144,7 +144,8 @@ bool TfMainForm::Applies(gear::entries::When when) const {
     return gear::entries::TakesPart(
         when, {.centreDistanceGiven = byCentreDistance,
                .tipModified = tipModified,
-               .chordalSection = !sectionBoxes[4] || sectionBoxes[4]->isChecked()});
+               .chordalSection = !sectionBoxes[4] || sectionBoxes[4]->isChecked(),
+               .internalPair = internalPair});
 }
 
 void TfMainForm::UpdateEnabling() {
@@ -170,6 +171,16 @@ void TfMainForm::cbMChange() {
     UpdateEnabling();
 }
 
+void TfMainForm::cbPairChange() {
+    if (!pairKind) return;
+    // Read as the entries read it: a typed text by its list.
+    internalPair = gear::entries::ChoiceIndex(gear::entries::PairKinds,
+                                              pairKind->currentText().toStdString()) == 1u;
+    // The wheel's hand follows the pinion's by the rule of the new kind.
+    if (pinionDirection && wheelDirection) cbN1Change();
+    UpdateEnabling();
+}
+
 void TfMainForm::chbP1Click() { sectionBoxes[0]->setChecked(true); }
 
 void TfMainForm::chbP5Click() { UpdateEnabling(); }
@@ -177,20 +188,21 @@ void TfMainForm::chbP5Click() { UpdateEnabling(); }
 namespace {
 
 // The two tooth directions of a pair stay opposite: straight with straight,
-// right-hand with left-hand. A typed text (no item) leaves the other box.
-void CoupleDirection(const QComboBox* changed, QComboBox* other) {
+// right-hand with left-hand; a ring gear's stays the pinion's own. A typed
+// text (no item) leaves the other box.
+void CoupleDirection(const QComboBox* changed, QComboBox* other, bool internal) {
     static constexpr int Opposite[] = {0, 2, 1};
     const int index = changed->currentIndex();
     if (index < 0 || index >= static_cast<int>(std::size(Opposite))) return;
     const QSignalBlocker quiet(other);
-    other->setCurrentIndex(Opposite[index]);
+    other->setCurrentIndex(internal ? index : Opposite[index]);
 }
 
 } // namespace
 
-void TfMainForm::cbN1Change() { CoupleDirection(pinionDirection, wheelDirection); }
+void TfMainForm::cbN1Change() { CoupleDirection(pinionDirection, wheelDirection, internalPair); }
 
-void TfMainForm::cbN2Change() { CoupleDirection(wheelDirection, pinionDirection); }
+void TfMainForm::cbN2Change() { CoupleDirection(wheelDirection, pinionDirection, internalPair); }
 
 const TfMainForm::EntryControls* TfMainForm::Controls(std::string_view name) const {
     const auto found = std::find_if(entryControls.begin(), entryControls.end(),

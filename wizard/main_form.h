@@ -100,6 +100,7 @@ public slots:
     void bbWordClick();
     void UpdateCalcVariant();
     void cbMChange();
+    void cbPairChange();
     void chbP1Click();
     void chbP5Click();
     void cbN1Change();
@@ -169,6 +170,7 @@ private:
     char separator = '.';
     bool byCentreDistance = false;
     bool tipModified = false;
+    bool internalPair = false; // the second choice of cbPair
 
     QWidget* headerPanel = nullptr; // Panel1
     QStatusBar* statusBar = nullptr;
@@ -190,6 +192,7 @@ private:
     QRadioButton* centreDistanceChoice = nullptr; // rb1
     QRadioButton* shiftsChoice = nullptr;         // rb2
     QComboBox* tipModification = nullptr;         // cbM
+    QComboBox* pairKind = nullptr;                // cbPair
 
     std::array<QCheckBox*, 8> sectionBoxes{};  // chbP1 .. chbP8
     std::array<QLineEdit*, 2> tipDiameters{};  // eDa1, eDa2

@@ -32,6 +32,7 @@ gear::entries::TypedEntries TfMainForm::Typed() const {
     *typed.Text("cbN1") = BoxText(pinionDirection, gear::entries::Directions[1]);
     *typed.Text("cbN2") = BoxText(wheelDirection, gear::entries::Directions[2]);
     *typed.Text("cbM") = BoxText(tipModification, gear::entries::Modifications[0]);
+    *typed.Text("cbPair") = BoxText(pairKind, gear::entries::PairKinds[0]);
     typed.centreDistanceGiven = byCentreDistance;
     for (int n = 2; n <= 8; ++n)
         if (const QCheckBox* box = sectionBoxes[std::size_t(n - 1)])
@@ -44,6 +45,7 @@ QWidget* TfMainForm::FieldWidget(std::string_view name) const {
     if (name == "cbN1") return pinionDirection;
     if (name == "cbN2") return wheelDirection;
     if (name == "cbM") return tipModification;
+    if (name == "cbPair") return pairKind;
     return EntryEdit(name);
 }
 
@@ -51,17 +53,24 @@ void TfMainForm::SetEntries(const gear::entries::TypedEntries& entries) {
     BuildAllPages();
     for (std::size_t i = 0; i < gear::entries::TextEntryCount; ++i)
         EntryEdit(gear::entries::Names[i])->setText(QString::fromStdString(entries.texts[i]));
-    const std::pair<std::string_view, QComboBox*> boxes[] = {
-        {"cbN1", pinionDirection}, {"cbN2", wheelDirection}, {"cbM", tipModification}};
+    const std::pair<std::string_view, QComboBox*> boxes[] = {{"cbN1", pinionDirection},
+                                                             {"cbN2", wheelDirection},
+                                                             {"cbM", tipModification},
+                                                             {"cbPair", pairKind}};
     for (const auto& [name, box] : boxes) {
         const QString text = QString::fromStdString(*entries.Text(name));
         // The boxes keep each other opposite only when the user picks; the
         // entries set hold both as they were.
-        const int index = box->findText(text, Qt::MatchExactly);
+        int index = box->findText(text, Qt::MatchExactly);
+        // Entries from before the kind of pair: an external one.
+        if (box == pairKind && text.isEmpty()) index = 0;
         box->setCurrentIndex(index);
         if (index < 0) box->setEditText(text);
     }
     cbMChange();
+    // As the entries hold it: the hands are not coupled anew.
+    internalPair = gear::entries::ChoiceIndex(gear::entries::PairKinds,
+                                              pairKind->currentText().toStdString()) == 1u;
     (entries.centreDistanceGiven ? centreDistanceChoice : shiftsChoice)->setChecked(true);
     UpdateCalcVariant();
     for (int n = 2; n <= 8; ++n)

@@ -95,6 +95,13 @@ QPainterPath FlanksOf(const std::vector<std::vector<gear::form::Point>>& pieces,
 std::shared_ptr<const MeshOutlines> CutOutlines(gear::TGearResults g,
                                                 gear::form::TipModification tip) {
     auto cut = std::make_shared<MeshOutlines>();
+    if (g.Internal) {
+        // The ring is cut by the shaper cutter, whose envelope is not drawn
+        // yet: nothing rather than the external gear it is not.
+        cut->failure = QStringLiteral("Зацепление не показано: внутреннее зацепление пока не "
+                                      "чертится, контуры строятся только для внешнего.");
+        return cut;
+    }
     const Member members[] = {Member::Pinion, Member::Wheel};
     for (int i : {Pinion, Wheel}) {
         MeshOutlines::Gear& gear = cut->gears[static_cast<std::size_t>(i)];

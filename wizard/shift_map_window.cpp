@@ -54,6 +54,10 @@ std::optional<QString> ReadPair(const FormOperations& form, gear::TGearInput& pa
             .arg(QString::fromUtf8(quantity.data(), static_cast<qsizetype>(quantity.size())), text);
     }
     pair = std::get<gear::entries::InputRecord>(read).input;
+    // The map's regions are those of an external pair's checks.
+    if (pair.Pair == gear::PairKind::Internal)
+        return QStringLiteral("Карта коэффициентов смещения строится только для внешнего "
+                              "зацепления: для внутреннего ее пока нет.");
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "main_form.h"
 #include "wizard_application.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,5 +59,19 @@ int main(int argc, char** argv) {
     auto* prior = window.findChild<QPushButton*>(QStringLiteral("bbPrior"));
     QTest::mouseClick(prior, Qt::LeftButton);
     Save(window, folder, QStringLiteral("9-sections-large"));
+
+    // An internal pair: the gear-data page with «Внутреннее зацепление»
+    // chosen and the cutter's fields enabled, then its report.
+    window.resize(window.minimumSize());
+    QTest::mouseClick(prior, Qt::LeftButton);
+    QTest::mouseClick(prior, Qt::LeftButton);
+    auto* pair = window.findChild<QComboBox*>(QStringLiteral("cbPair"));
+    QTest::keyClick(pair, Qt::Key_Down);
+    Save(window, folder, QStringLiteral("10-gear-data-internal"));
+    for (int page = 0; page < 3; ++page)
+        QTest::mouseClick(next, Qt::LeftButton);
+    const QTextCursor cutter = view->document()->find(QStringLiteral("Станочное зацепление"));
+    view->verticalScrollBar()->setValue(cutter.blockNumber() - 8);
+    Save(window, folder, QStringLiteral("11-results-internal"));
     return 0;
 }

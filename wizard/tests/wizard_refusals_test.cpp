@@ -28,7 +28,8 @@ struct BadEntry {
     const char* tag;
     TfMainForm::Page page; // the page it is typed on
     const char* field;
-    const char* text; // with a point; typed with the regional separator
+    const char* text;      // with a point; typed with the regional separator
+    bool internal = false; // «Внутреннее зацепление» chosen first
 };
 
 constexpr BadEntry BadEntries[] = {
@@ -39,6 +40,12 @@ constexpr BadEntry BadEntries[] = {
     {"Dy out of range", TfMainForm::List3, "eDy1", "1.0"},
     // The pinion's involute would begin above its tip: no Dy could pass.
     {"empty Dy range", TfMainForm::List2, "eHl", "0.1"},
+    // An internal pair: a ring no larger than its pinion, a cutter no
+    // smaller than its ring, a cutter of a fraction of a tooth.
+    {"ring not larger than its pinion", TfMainForm::List1, "eZ2", "18", true},
+    {"cutter as large as its ring", TfMainForm::List1, "eZ0", "60", true},
+    {"fraction in the cutter's Z0", TfMainForm::List1, "eZ0", "14.5", true},
+    {"negative cutter tip", TfMainForm::List1, "eDa0", "-1", true},
 };
 
 // What refused the entries: the field and the message, its lines joined.
@@ -124,12 +131,14 @@ QString AsTheWindowWordsIt(const QString& message) {
 
 gear::file::CalcFile RefusalsTest::FileWith(const BadEntry& bad) const {
     gear::file::CalcFile file = gear::file::StartFile(SystemDecimalSeparator());
+    if (bad.internal) *file.Text("cbPair") = std::string(gear::entries::PairKinds[1]);
     *file.Text(bad.field) = RegionalText(bad.text).toStdString();
     return file;
 }
 
 Refused RefusalsTest::ThroughWindow(const BadEntry& bad) {
     WalkTo(bad.page);
+    if (bad.internal) Arrow("cbPair", Qt::Key_Down);
     Type(bad.field, RegionalText(bad.text));
     Next();
     if (Page() != bad.page || Boxes().size() != 1) return {};

@@ -81,6 +81,14 @@ std::vector<std::pair<const char*, const char*>> Spur25At(const char* aw) {
     return changes;
 }
 
+// The spur pair of 25 degrees as an internal pair, with `changes` over it.
+std::vector<std::pair<const char*, const char*>>
+Internal(std::vector<std::pair<const char*, const char*>> changes) {
+    changes.insert(changes.begin(), Spur25.begin(), Spur25.end());
+    changes.emplace_back("cbPair", "Внутреннее зацепление");
+    return changes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, CliEdgePairs,
     ::testing::Values(
@@ -93,7 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"eX1", "-1.407"}, {"eX2", "-1.357"}},
                 false,
                 "Пару с такими данными собрать нельзя:\rсумма коэффициентов смещения x1 + x2 = "
-                "-2.764"}),
+                "-2.764"},
+        // An internal pair: a cutter shifted so far that it meets the ring
+        // at no working angle, and a cutter's tip too small to cut the
+        // ring's root beyond its tip.
+        EdgeRow{"internal_no_machine_angle", Internal({{"eX0", "3"}}), false,
+                "Колесо с такими данными нарезать долбяком нельзя:\rугла станочного зацепления "
+                "нет"},
+        EdgeRow{"internal_root_inside_tip", Internal({{"eDa0", "10"}}), false,
+                "Колесо с такими данными изготовить нельзя:\rдиаметр впадин df2 = "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // β = 45°: the wheel's 100 mm become 141 mm. The report is the method's, as
@@ -124,6 +140,30 @@ TEST(CliRaisedWidth, SaidOnStandardErrorAndInTheJson) {
     const Outcome plain = RunWith({}, false, "--json --separator .");
     EXPECT_EQ(plain.err, "");
     EXPECT_EQ(plain.out.find("\"notices\""), std::string::npos);
+}
+
+// The outputs that draw gears refuse an internal pair, whose ring is not
+// drawn yet, in one line; the report and its JSON, which say "pair", go on.
+TEST(CliInternalPair, DrawingsRefusedReportAndJsonWritten) {
+    const auto ring = Internal({});
+    const Outcome dxf = RunWith(ring, false, "--dxf ring.dxf --gear 1");
+    EXPECT_EQ(dxf.exit, 1);
+    EXPECT_NE(dxf.err.find("внутреннее зацепление пока не чертится"), std::string::npos) << dxf.err;
+    EXPECT_EQ(std::count(dxf.err.begin(), dxf.err.end(), '\n'), 1) << dxf.err;
+    const Outcome report = RunWith(ring, false, "");
+    EXPECT_EQ(report.exit, 0) << report.err;
+    EXPECT_NE(report.out.find("Коэффициент разности смещений"), std::string::npos);
+    const Outcome json = RunWith(ring, false, "--json");
+    const QJsonObject result =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    EXPECT_EQ(result.value("pair").toString(), QStringLiteral("internal"));
+    EXPECT_TRUE(result.value("ok").toBool()) << json.out;
+    const Outcome external = RunWith(Spur25, false, "--json");
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(external.out))
+                  .object()
+                  .value("pair")
+                  .toString(),
+              QStringLiteral("external"));
 }
 
 } // namespace
