@@ -822,11 +822,14 @@ void MeshTest::stepExportRefused() {
                  folderThere ? 1 : 0);
 }
 
-// The start pair at m = 0.05: helices of some 3760 degrees, minutes and a
-// gigabyte to build. The window asks first; answered no, nothing is built.
+// The start pair at m = 0.05 and b = 1000 mm: helices of some 35 000
+// degrees, millions of poles to build. The window asks first; answered no,
+// nothing is built.
 void MeshTest::costlySolidIsAskedFirst() {
     WalkTo(TfMainForm::List1);
     Type("eM", RegionalText("0.05"));
+    Type("eB1", QStringLiteral("1000"));
+    Type("eB2", QStringLiteral("1000"));
     // The measuring diameters typed for m = 7 are off at m = 0.05.
     WalkTo(TfMainForm::List3);
     Click("chbP5");
