@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -63,6 +65,44 @@ void BM_PairStep(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(BM_PairStep)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process in kB: "VmRSS:" now, "VmHWM:" its peak.
+double Resident(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == key) {
+            double kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
+}
+
+// The start pair at m = 0.05 and b 105/100 (helices of 3 685° and 1 105°,
+// 380 000 poles): the time, the peak memory and what the process keeps
+// after it, which a window keeps. Run alone for the peak to be its own:
+// --benchmark_filter=FinePair.
+void BM_FinePairStep(benchmark::State& state) {
+    gear::TGearInput in = gear::testing::StartValues();
+    in.M = 0.05;
+    const auto basic = gear::CalculateBasicGeometry(in).store;
+    const gear::TGearResults g = gear::CalculateStore(in, {basic.D1, basic.D2}).store;
+    const std::string path = Scratch("korvel_bench_fine_pair.step");
+    gear::solid::WriteStep(path, {}); // the plug-in loaded
+    const double loaded = Resident("VmRSS:");
+    for (auto _ : state) {
+        const auto bodies =
+            gear::solid::PairBodies(g, gear::solid::Hand::Right, gear::solid::Hand::Left,
+                                    gear::form::TipModification::None, 0.001);
+        if (gear::solid::WriteStep(path, bodies)) state.SkipWithError("not written");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["rss_loaded_kB"] = loaded;
+    state.counters["rss_after_kB"] = Resident("VmRSS:");
+    state.counters["peak_kB"] = Resident("VmHWM:");
+}
+BENCHMARK(BM_FinePairStep)->Unit(benchmark::kMillisecond);
 
 void BM_PinionSheetDxf(benchmark::State& state) {
     const gear::TGearResults g = StartPair();
