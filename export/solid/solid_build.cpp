@@ -81,10 +81,10 @@ constexpr double CornerAngle = 20.0 * Pi / 180.0;
 // below any chord tolerance the window offers, so the solid is the outline.
 constexpr double FitTolerance = 1e-4;
 
-// Smooth runs are cut into curves of a few spans each: OpenCASCADE's volume
-// (and FreeCAD's, which is the same) integrates a lofted face with a fixed
-// number of points whatever its knots, and a flank as one long spline came
-// out 0.2 % heavy; short curves measure within a few parts in 100000.
+// Smooth runs are cut into curves of a few spans each: OpenCASCADE's default
+// volume (and FreeCAD's, which is the same) integrates a swept face with a
+// fixed number of points whatever its knots, and a flank as one long spline
+// came out 0.2 % heavy; short curves measure within a few parts in 100000.
 constexpr std::size_t MostPointsPerCurve = 24;
 
 double Turning(const form::Point& a, const form::Point& b, const form::Point& c) {
@@ -164,11 +164,14 @@ std::vector<Handle(Geom_BSplineCurve)> SectionCurves(const std::vector<form::Poi
     const std::size_t period = TurnPeriod(p);
     std::size_t perTooth = breaks.size();
     if (period < n) {
+        // The breaks ascend from the first corner; the last run's parts may
+        // pass the end of the outline and start again from 0.
         perTooth = static_cast<std::size_t>(
-            std::lower_bound(breaks.begin(), breaks.end(), breaks.front() + period) -
+            std::find_if(breaks.begin(), breaks.end(),
+                         [&](std::size_t b) { return b >= breaks.front() + period; }) -
             breaks.begin());
         for (std::size_t k = perTooth; k < breaks.size() && perTooth < breaks.size(); ++k)
-            if (breaks[k] != breaks[k - perTooth] + period) perTooth = breaks.size();
+            if (breaks[k] != (breaks[k - perTooth] + period) % n) perTooth = breaks.size();
         if (perTooth == 0 || breaks.size() % perTooth != 0) perTooth = breaks.size();
     }
     std::vector<std::vector<Handle(Geom_BSplineCurve)>> runs(breaks.size());
