@@ -29,22 +29,54 @@ struct GearBody {
     double turn = 0; // rad
 };
 
-// The loft of a helical body takes a section for at most this much twist,
-// and at least six: OpenCASCADE approximates the sections along Z by one
-// polynomial of degree five whatever their number, so sections a degree
-// apart bought nothing but time (27 of them for the start pinion took 0.6 s of
-// its 0.9 s) and six give the same surfaces within the outline's fit.
-inline constexpr double TwistPerSection = 5.0 * std::numbers::pi / 180.0;
-inline int LoftSteps(double twist) {
-    return std::max(5, static_cast<int>(std::ceil(std::abs(twist) / TwistPerSection)));
+// How far the solid's helices may stray from the true ones: a tenth of how
+// far the outline's splines may pass from its points (0.1 um), so that a
+// flank at any height is where the outline puts it.
+inline constexpr double HelixTolerance = 1e-5; // mm
+
+// The largest radius of the outline: the tip, where a helix strays most.
+inline double OutlineRadius(const std::vector<form::Point>& outline) {
+    double r = 0;
+    for (const form::Point& p : outline)
+        r = std::max(r, std::hypot(p.x, p.y));
+    return r;
 }
 
-// What building the body costs, in points of the outline times the sections
-// they are lofted through (one for a straight body): time and memory grow
-// with it. The start pinion is 3 933 points through 7 sections.
+// A helical body's faces follow the helix as polynomials of degree five in
+// the height, interpolating the turning section at their Schoenberg points:
+// each point of the section moves on a spline within r e of its true helix,
+// and the spline of a twist of phi in n equal spans strays by e at most
+// C(n) (phi/n)^6 (measured: C = 1.5e-6 for one span, 7.5e-6 for two and
+// up to 1.1e-4 for many spans of up to a radian). The spans are the fewest
+// that keep r e within HelixTolerance; the building checks its helix and
+// adds spans should it stray more.
+inline constexpr int HelixDegree = 5;
+inline int HelixSpans(double twist, double radius) {
+    const double phi = std::abs(twist);
+    if (phi == 0) return 1;
+    const double r = std::max(radius, 1e-9);
+    const auto within = [&](int n, double c) {
+        const double h = phi / n;
+        return h <= 1 && c * std::pow(h, 6) * r <= HelixTolerance;
+    };
+    if (within(1, 1.6e-6)) return 1;
+    if (within(2, 8e-6)) return 2;
+    const double longest = std::min(1.0, std::pow(HelixTolerance / (1.1e-4 * r), 1.0 / 6));
+    return std::max(3, static_cast<int>(std::ceil(phi / longest)));
+}
+
+// The rows of poles along the height: two for a straight body (a ruled
+// face), spans + degree for a helical one.
+inline int HelixRows(const GearBody& body) {
+    if (body.twist == 0) return 2;
+    return HelixSpans(body.twist, OutlineRadius(body.outline)) + HelixDegree;
+}
+
+// What building the body costs, in points of the outline times the rows of
+// poles each of its faces carries along the height: time, memory and the
+// file grow with it. The start pinion is 3 933 points in 6 rows.
 inline double BuildCost(const GearBody& body) {
-    const double points = static_cast<double>(body.outline.size());
-    return body.twist == 0 ? points : points * (LoftSteps(body.twist) + 1);
+    return static_cast<double>(body.outline.size()) * HelixRows(body);
 }
 
 } // namespace gear::solid

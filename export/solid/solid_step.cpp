@@ -156,10 +156,10 @@ std::optional<std::string> TooCostly(const std::vector<GearBody>& bodies) {
     };
     return "тело «" + costliest->name +
            "» слишком сложно: " + whole(static_cast<double>(costliest->outline.size())) +
-           " точек контура в " + whole(LoftSteps(costliest->twist) + 1.0) +
-           " сечениях винтовой линии на " + whole(std::abs(costliest->twist) * 180 / Pi) +
+           " точек контура в " + whole(HelixRows(*costliest)) +
+           " рядах полюсов винтовой линии на " + whole(std::abs(costliest->twist) * 180 / Pi) +
            "°, больше " + whole(MostBuildCost) +
-           " точек сечений на все тела; увеличьте допуск на хорду или уменьшите ширину венца";
+           " полюсов на все тела; увеличьте допуск на хорду или уменьшите ширину венца";
 }
 
 std::optional<file::WriteRefusal> WriteStep(const std::string& path,

@@ -32,9 +32,12 @@ std::vector<GearBody> PairBodies(const TGearResults& g, Hand pinionHand, Hand wh
                                  form::TipModification tip, double chordTolerance);
 
 // Bodies whose building would cost more than MostBuildCost (BuildCost of
-// solid_body.h, summed) take minutes and gigabytes: the reason in one Russian
-// line, or nothing when they are within it.
-inline constexpr double MostBuildCost = 500'000;
+// solid_body.h, summed: poles of the faces) take seconds and hundreds of
+// megabytes, and give a file of tens of megabytes: the start pair at
+// m = 0.05, helices of 3 685° and 1 105°, costs 380 000, 0.9 s of processor
+// time, 112 MB and a file of 8.8 MB; the limit is about five times that.
+// The reason in one Russian line, or nothing when they are within it.
+inline constexpr double MostBuildCost = 2'000'000;
 std::optional<std::string> TooCostly(const std::vector<GearBody>& bodies);
 
 // Told the share of the work done (0 to 1) now and then, from the thread

@@ -1,6 +1,6 @@
 // Pictures of the meshing view for the README, a helical pair (the start
 // values) and a spur pair with undercut (z1 = 10), and the question asked
-// before a costly solid (the start pair at m = 0.05):
+// before a costly solid (the start pair at m = 0.05 and b = 1000 mm):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" wizard_mesh_screenshots docs/screenshots
 #include "main_form.h"
 #include "mesh_view.h"
@@ -33,12 +33,16 @@ template <class W> W* Named(QWidget& window, const char* name) {
 // Walks to the results page with `z1` and `beta` typed on the first page
 // and opens the meshing tab; null when the wizard stopped on the way.
 korvel::MeshView* OpenMesh(korvel::TfMainForm& window, const char* z1, const char* beta,
-                           const char* alpha, const char* m = "7.0") {
+                           const char* alpha, const char* m = "7.0", const char* width = nullptr) {
     auto* next = Named<QPushButton>(window, "bbNext");
     QTest::mouseClick(next, Qt::LeftButton);
     Named<QLineEdit>(window, "eZ1")->setText(QString::fromLatin1(z1));
     Named<QLineEdit>(window, "eM")->setText(QString::fromLatin1(m));
     Named<QLineEdit>(window, "eB")->setText(QString::fromLatin1(beta));
+    if (width) {
+        Named<QLineEdit>(window, "eB1")->setText(QString::fromLatin1(width));
+        Named<QLineEdit>(window, "eB2")->setText(QString::fromLatin1(width));
+    }
     if (QByteArray(beta).toDouble() == 0) {
         // A spur pair: straight teeth on both gears.
         Named<QComboBox>(window, "cbN1")->setCurrentIndex(0);
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
     korvel::TfMainForm window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    if (!OpenMesh(window, "18", "16", "20", "0.05")) return 1;
+    if (!OpenMesh(window, "18", "16", "20", "0.05", "1000")) return 1;
     // The export dialog: the pair, to a scratch file; then the question,
     // pictured and answered no.
     bool asked = false;

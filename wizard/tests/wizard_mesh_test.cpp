@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
@@ -107,6 +109,7 @@ private slots:
     void stepExportRefused_data();
     void stepExportRefused();
     void costlySolidIsAskedFirst();
+    void stoppedSolidWritesNothing();
     void viewAsPdf();
     void exportsRespectTheUsersFiles();
 
@@ -822,11 +825,14 @@ void MeshTest::stepExportRefused() {
                  folderThere ? 1 : 0);
 }
 
-// The start pair at m = 0.05: helices of some 3760 degrees, minutes and a
-// gigabyte to build. The window asks first; answered no, nothing is built.
+// The start pair at m = 0.05 and b = 1000 mm: helices of some 35 000
+// degrees, millions of poles to build. The window asks first; answered no,
+// nothing is built.
 void MeshTest::costlySolidIsAskedFirst() {
     WalkTo(TfMainForm::List1);
     Type("eM", RegionalText("0.05"));
+    Type("eB1", QStringLiteral("1000"));
+    Type("eB2", QStringLiteral("1000"));
     // The measuring diameters typed for m = 7 are off at m = 0.05.
     WalkTo(TfMainForm::List3);
     Click("chbP5");
@@ -854,6 +860,60 @@ void MeshTest::costlySolidIsAskedFirst() {
              qPrintable(Boxes()[0].stored));
     QVERIFY(Boxes()[0].stored.endsWith(QStringLiteral("\rПостроить все равно?")));
     QVERIFY(!QFile::exists(path));
+}
+
+// A solid stopped with «Отмена» while it is built: nothing written, nothing
+// said, and the window writes the next solid. The start pair at m = 0.05 and
+// b = 250 mm: some 800 000 poles, seconds to build, within the limit.
+void MeshTest::stoppedSolidWritesNothing() {
+    WalkTo(TfMainForm::List1);
+    Type("eM", RegionalText("0.05"));
+    Type("eB1", QStringLiteral("250"));
+    Type("eB2", QStringLiteral("250"));
+    WalkTo(TfMainForm::List3);
+    Click("chbP5");
+    OpenMesh();
+    QTemporaryDir folder;
+    // The gear box's choice by keys: down twice from the top is the pair.
+    const auto exportTo = [&](const QString& path, int downs) {
+        WhenDialogOpens([path, downs](QDialog* dialog) {
+            auto* gearBox = dialog->findChild<QComboBox*>(QStringLiteral("cbGear"));
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(gearBox, Qt::Key_Up);
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(gearBox, Qt::Key_Down);
+            dialog->findChild<QLineEdit*>(QStringLiteral("eFile"))->setText(path);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bbOk")),
+                              Qt::LeftButton);
+        });
+        Click("bbStep");
+    };
+    QSignalSpy written(Find<QWidget>("pnMesh"), SIGNAL(exported(QString, bool)));
+    const QString pair = folder.filePath(QStringLiteral("pair.step"));
+    exportTo(pair, 2);
+    QProgressDialog* progress = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (progress = form->findChild<QProgressDialog*>(QStringLiteral("fmMeshExportProgress"))) &&
+            progress->isVisible(),
+        kHangGuardMs);
+    QCOMPARE(written.size(), 0);
+    auto* stop = progress->findChild<QPushButton*>();
+    QVERIFY(stop);
+    QCOMPARE(stop->text(), QStringLiteral("Отмена"));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, kHangGuardMs);
+    QVERIFY(!written[0][1].toBool());
+    QCOMPARE(Boxes().size(), 0);
+    QVERIFY(!QFile::exists(pair));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+
+    // The window goes on: the pinion's solid written.
+    const QString pinion = folder.filePath(QStringLiteral("pinion.step"));
+    exportTo(pinion, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, kHangGuardMs);
+    QVERIFY(written[1][1].toBool());
+    QVERIFY(QFileInfo(pinion).size() > 0);
+    QCOMPARE(Boxes().size(), 0);
 }
 
 } // namespace korvel::testing

@@ -48,9 +48,11 @@ if [[ -n "$window" ]]; then
 fi
 
 echo "== a body too costly to build"
-# The start pair at m = 0.05: helices of about 3760 degrees, which took
-# minutes and a gigabyte; refused at once, before OpenCASCADE is loaded.
-sed -e 's/"eM": "7.0"/"eM": "0.05"/' -e 's/"chbP5": true/"chbP5": false/' "$case_file" >"$scratch/fine.korvel"
+# The start pair at m = 0.05 and b = 1000 mm: helices of about 35 000
+# degrees, some 3 million poles; refused at once, before OpenCASCADE is
+# loaded.
+sed -e 's/"eM": "7.0"/"eM": "0.05"/' -e 's/"chbP5": true/"chbP5": false/' \
+  -e 's/"eB1": "[^"]*"/"eB1": "1000"/' -e 's/"eB2": "[^"]*"/"eB2": "1000"/' "$case_file" >"$scratch/fine.korvel"
 libraries="$(opened "$cli" "$scratch/fine.korvel" --step "$scratch/fine.step" --gear pair)"
 said="$(LC_ALL=C.UTF-8 "$cli" "$scratch/fine.korvel" --step "$scratch/fine.step" --gear pair 2>&1 >/dev/null)"
 status=$?

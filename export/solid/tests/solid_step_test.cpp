@@ -1,6 +1,9 @@
 // The solids as OpenCASCADE measures them before any file: valid, with the
 // volume of the outline over the face width (a twist keeps the volume), and
 // the writer's failures as one Russian line with nothing half-written left.
+// The volume is OpenCASCADE's Gauss-Kronrod integration over every span of
+// the faces: its default integration takes a fixed number of points per
+// face and strays by up to 0.13 % on a solid whose every section is exact.
 #include "calc_file.h"
 #include "solid_build.h"
 #include "solid_step.h"
@@ -68,9 +71,12 @@ TEST_P(SolidOfGear, IsValidWithTheVolumeOfTheOutlineOverTheWidth) {
         ++solids;
     EXPECT_EQ(solids, 1);
     GProp_GProps volume;
-    BRepGProp::VolumeProperties(solid, volume);
+    BRepGProp::VolumePropertiesGK(solid, volume, 1e-9, false, true);
+    // The outline's polygon cuts off a little of the curves between its
+    // points (2e-5 of these gears' area at 1 um), which the solid's splines
+    // follow.
     const double expected = body.faceWidth * Area(body.outline);
-    EXPECT_NEAR(volume.Mass(), expected, 0.001 * expected);
+    EXPECT_NEAR(volume.Mass(), expected, 1e-4 * expected);
     // The centre of mass on the axis, halfway along the width.
     EXPECT_NEAR(volume.CentreOfMass().Z(), 0.0, 1e-6 * body.faceWidth);
     EXPECT_NEAR(std::hypot(volume.CentreOfMass().X(), volume.CentreOfMass().Y()), 0.0, 1e-3);

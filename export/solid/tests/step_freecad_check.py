@@ -10,7 +10,11 @@
 #   and, for a table of gears from m = 0.5 to 20, beta 0 to 45 degrees of
 #   either hand, x from -0.5 to 1, undercut and with full-round roots, the
 #   transverse sections cut at five heights: each encloses the outline's area
-#   within 0.01 %, its largest radius da/2 within the chord tolerance.
+#   within 0.01 %, its largest radius da/2 within the chord tolerance;
+#   and, for a few more gears of either member from m = 0.3 to 16, both
+#   hands, x from -0.3 to 1, one valid solid each with its tip at da/2:
+#   korvel-cli checks only the section before it writes (the faces are the
+#   section swept), so the whole solid is checked here.
 # The volumes are checked to 0.1 % only: OpenCASCADE (and FreeCAD with it)
 # integrates a twisted spline face with a fixed number of points and strays
 # by up to 0.2 % on solids whose every section is exact; the sections are the
@@ -70,6 +74,19 @@ SECTION_GEARS = [
 # cuts off up to 0.05 % of a small gear's area. The outline's own area comes
 # from the polylines at the finest tolerance korvel-cli takes and at twice
 # it: what a polyline cuts off grows with the tolerance, so 2 A(t) - A(2t).
+# Gears whose solids are read whole: name, entries changed as above.
+VALID_GEARS = [
+    ("m16_b38_left_x0.97", {"eM": "16.0", "eB": "38.0", "eZ1": "19", "eZ2": "77", "eX1": "0.97",
+                            "cbN1": "Левое", "cbN2": "Правое", "eB1": "102.6", "eB2": "102.6"}),
+    ("m8_b15_right_x-0.27", {"eM": "8.0", "eB": "15.0", "eZ1": "15", "eZ2": "53", "eX1": "-0.27",
+                             "eB1": "62", "eB2": "62"}),
+    ("m2.5_b8_z25_21", {"eM": "2.5", "eB": "8.0", "eZ1": "25", "eZ2": "21", "eX1": "0.94",
+                        "eB1": "33.9", "eB2": "33.9"}),
+    ("m2.5_b45_left", {"eM": "2.5", "eB": "45.0", "eZ1": "21", "eZ2": "49", "eX1": "0.72",
+                       "cbN1": "Левое", "cbN2": "Правое", "eB1": "22.3", "eB2": "22.3"}),
+    ("m0.3_b15_right", {"eM": "0.3", "eB": "15.0", "eZ1": "30", "eZ2": "60", "eX1": "0.6",
+                        "eB1": "2.1", "eB2": "2.1"}),
+]
 REFERENCE_TOLERANCE = 0.0001
 HEIGHTS = (0.02, 0.25, 0.5, 0.75, 0.98)  # of the face width, from the lower end
 
@@ -202,6 +219,26 @@ def check_sections(name, gear, changes):
     print("проверены сечения: " + name)
 
 
+def check_whole(name, changes):
+    section_case(name, changes)
+    q = {k: v["value"] for k, v in json.loads(
+        run("--json", os.path.join(OUT, name + ".korvel")).splitlines()[0])["quantities"].items()}
+    for gear in ("1", "2"):
+        path = os.path.join(OUT, "%s_%s.step" % (name, gear))
+        run(os.path.join(OUT, name + ".korvel"), "--step", path, "--gear", gear,
+            "--tolerance", str(TOLERANCE))
+        solids = Part.read(path).Solids
+        check(len(solids) == 1, "%s, колесо %s: одно тело" % (name, gear))
+        if len(solids) != 1:
+            continue
+        check(solids[0].isValid(), "%s, колесо %s: тело допустимо" % (name, gear))
+        r = largest_radius(solids[0])
+        da = q["Da" + gear]
+        check(abs(r - da / 2) <= TOLERANCE,
+              "%s, колесо %s: наибольший радиус %.5f = da/2 = %.5f" % (name, gear, r, da / 2))
+    print("проверены тела: " + name)
+
+
 def main():
     for case, gear in CASES_TO_CHECK if not os.environ.get("KORVEL_SECTIONS_ONLY") else []:
         q = quantities(case)
@@ -231,6 +268,8 @@ def main():
         print("проверено: " + name)
     for name, gear, changes in SECTION_GEARS:
         check_sections(name, gear, changes)
+    for name, changes in VALID_GEARS if not os.environ.get("KORVEL_SECTIONS_ONLY") else []:
+        check_whole(name, changes)
 
 
 try:
