@@ -1,5 +1,6 @@
 #include "calc_batch.h"
 
+#include "number_text.h"
 #include "result_json.h"
 #include "user_text.h"
 
@@ -13,15 +14,17 @@ namespace {
 
 // The report as plain text, each line followed by a new line, written as it
 // is composed.
-class TextLineSink : public ReportSink {
-public:
-    explicit TextLineSink(std::string& out) : out_(out) {}
-    void RemoveAllLines() override {}
-    void AppendLine(const std::string& line) override { out_.append(line).append("\n"); }
-
-private:
-    std::string& out_;
-};
+void AppendReportText(std::string& out, const TGearResults& g, const ReportSections& sections,
+                      char separator) {
+    ComposeReport(
+        g, sections, [&](std::string_view line) { out.append(line) += '\n'; },
+        [&](std::string_view label, double number, int p, int d) {
+            char digits[report::NumberRoom + 1];
+            char* const end = WriteFixed(digits, number, p, d, separator);
+            *end = '\n';
+            out.append(label).append(digits, static_cast<std::size_t>(end + 1 - digits));
+        });
+}
 
 // A failure or a notice on one line: "korvel-cli: pair.korvel: ..."
 void FailureLine(std::string& err, const RunOptions& options, std::string_view source,
@@ -63,8 +66,7 @@ bool RunOne(std::string_view text, std::string_view source, const RunOptions& op
         AppendResultJson(out, ResultHeader{source, line, &typed, options.report}, result, file);
         out += '\n';
     } else if (result.Ok()) {
-        TextLineSink sink(out);
-        BuildReport(sink, result.calc.store, SectionsOf(file), file.separator);
+        AppendReportText(out, result.calc.store, SectionsOf(file), file.separator);
     }
     if (!result.Ok()) FailureLine(err, options, source, FaultLine(result));
     for (const std::string& notice : result.notices)
