@@ -85,7 +85,9 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
     g.BoundaryOnInvolute2 = g.RhoL2 >= 0.0;
 
     // Transverse contact ratio: the active line of action over the base pitch.
-    g.EpsAlpha = Store(Div(Ext(g.Z1) * SafeTan(g.AlphaA1) + Ext(g.Z2) * SafeTan(g.AlphaA2) -
+    // The tangents at the tips serve the involutes below too.
+    const double tanAlphaA1 = SafeTan(g.AlphaA1), tanAlphaA2 = SafeTan(g.AlphaA2);
+    g.EpsAlpha = Store(Div(Ext(g.Z1) * tanAlphaA1 + Ext(g.Z2) * tanAlphaA2 -
                                Ext(ext::TeethSum(g.Z1, g.Z2)) * SafeTan(g.AlphaTw),
                            2 * Pi));
     // Overlap ratio over the narrower face.
@@ -95,8 +97,9 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
 
     g.BetaA1 = Store(ArcTan(Div(Ext(a.tanBeta) * g.Da1, g.D1)));
     g.BetaA2 = Store(ArcTan(Div(Ext(a.tanBeta) * g.Da2, g.D2)));
-    g.InvAlphaA1 = Store(Involute(g.AlphaA1));
-    g.InvAlphaA2 = Store(Involute(g.AlphaA2));
+    // Involute(alpha_a) from the tangent taken above.
+    g.InvAlphaA1 = Store(Ext(tanAlphaA1) - g.AlphaA1);
+    g.InvAlphaA2 = Store(Ext(tanAlphaA2) - g.AlphaA2);
     g.Sna1 = TipThickness(g, a, g.Da1, g.X1, g.Z1, g.InvAlphaA1, g.BetaA1);
     g.Sna2 = TipThickness(g, a, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
 }
