@@ -164,6 +164,16 @@ void WriteResult(Writer& out, const ResultHeader& header, const FileCalculation&
 
 void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result) {
     Writer writer(out);
+    AppendResultJson(writer, header, result);
+}
+
+void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result,
+                      const CalcFile& file) {
+    Writer writer(out);
+    AppendResultJson(writer, header, result, file);
+}
+
+void AppendResultJson(Writer& writer, const ResultHeader& header, const FileCalculation& result) {
     WriteResult(writer, header, result, [&] {
         JsonLineSink sink(writer);
         for (const std::string& line : result.calc.report)
@@ -171,9 +181,8 @@ void AppendResultJson(std::string& out, const ResultHeader& header, const FileCa
     });
 }
 
-void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result,
+void AppendResultJson(Writer& writer, const ResultHeader& header, const FileCalculation& result,
                       const CalcFile& file) {
-    Writer writer(out);
     WriteResult(writer, header, result, [&] {
         // Every piece of a line is plain text and every number plain digits
         // (ComposeReport), so a line goes in as the JSON string it is, with
