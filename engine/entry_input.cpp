@@ -5,6 +5,9 @@
 #include "number_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 namespace gear::entries {
 
@@ -62,13 +65,14 @@ std::optional<Refusal> CheckChoice(const Choice& choice, const std::string& text
     return Refused(choice.name, "«" + text + "» — ожидается " + Listed(choice.items));
 }
 
-// Whether an entry takes part in the calculation of `typed`; the choice of
-// modification is read before its entries are.
-bool Applies(When when, const TypedEntries& typed) {
-    return TakesPart(when, {.centreDistanceGiven = typed.centreDistanceGiven,
-                            .tipModified = ChoiceIndex(Modifications, *typed.Text("cbM")) != 0,
-                            .chordalSection = typed.sections[5],
-                            .internalPair = ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1});
+// What decides which entries of `typed` take part in its calculation; the
+// choices of modification and of the kind of pair are read before their
+// entries are.
+Chosen ChosenOf(const TypedEntries& typed) {
+    return {.centreDistanceGiven = typed.centreDistanceGiven,
+            .tipModified = ChoiceIndex(Modifications, *typed.Text("cbM")) != 0,
+            .chordalSection = typed.sections[5],
+            .internalPair = ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1};
 }
 
 bool Wanted(std::span<const std::string_view> required, std::string_view name) {
@@ -86,12 +90,18 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
     if (page == Page::GearData && wanted("cbPair") && !typed.Text("cbPair")->empty())
         if (auto refused = CheckChoice(*FindChoice("cbPair"), *typed.Text("cbPair")))
             return refused;
-    for (const Entry& entry : Table()) {
+    // Decided once for the page and every text taken by its place: the table
+    // is in the order of Names (entries.cpp holds it to that), and looking
+    // the names up cost a batch a twentieth of its time.
+    const Chosen chosen = ChosenOf(typed);
+    const std::span<const Entry> table = Table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Entry& entry = table[i];
         if (entry.page != page || !entry.member) continue;
         double& value = record.input.*entry.member;
         value = 0.0;
-        if (!Applies(entry.when, typed)) continue;
-        const std::string& text = *typed.Text(entry.name);
+        if (!TakesPart(entry.when, chosen)) continue;
+        const std::string& text = typed.texts[i];
         if (auto message = Read(entry, text, typed.separator, value)) {
             if (!wanted(entry.name)) {
                 value = 0.0;
@@ -207,6 +217,11 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
 constexpr std::uint64_t PackedName(std::string_view name) {
     if (name.empty() || name.size() > 8) return 0;
     std::uint64_t packed = 0;
+    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+        // The same integer by one copy: a batch packs some forty names a pair.
+        std::memcpy(&packed, name.data(), name.size());
+        return packed;
+    }
     for (std::size_t i = 0; i < name.size(); ++i)
         packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
     return packed;

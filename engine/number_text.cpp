@@ -296,7 +296,81 @@ bool AppendFixedFromInteger(std::string& out, double value, int p, int d, char s
     return true;
 }
 
+// The common case of the report, a number of at most p digits of which d
+// are decimals (p <= 8, d <= 7), straight from the binary value: the value
+// times 10^d is m 2^-shift exactly, and rounding it half away from zero at
+// the units is rounding on the 18-digit expansion as the rules say, unless the
+// exact value lies so near the half that rounding it to 18 digits first could
+// move it across. That happens within 10^(p-18) of a unit, far inside the
+// 2^-30 of a unit that is left to the integer path (and so is a whole number
+// of more than p digits, which may take the exponent form). Writes at `out`,
+// which has FixedRoom(p, d) bytes, and returns the end, or nullptr for every
+// case it leaves.
+char* WriteFixedFromBinary(char* out, double value, int p, int d, char separator) {
+#if defined(__SIZEOF_INT128__)
+    if (p > 8 || d < 0 || d > 7) return nullptr;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // Zero, denormals, infinities and NaN, and magnitudes of 2^21 and more
+    // (beyond 10^(p-d) with p <= 8 but for d = 0, where they go the long way).
+    if (biased == 0 || biased > 1023 + 20) return nullptr;
+    const int shift = 1075 - biased; // magnitude = m 2^-shift, shift >= 32
+    if (shift > 100) return nullptr; // far below every kept digit: the zero text
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const Wide scaled = static_cast<Wide>(m) * digits::PowersOfTen[d]; // < 2^76
+    std::uint64_t units = static_cast<std::uint64_t>(scaled >> shift);
+    // The first 64 bits of the fraction below the units: within 2^34 of the
+    // half (2^-30 of a unit) the 18-digit rounding decides.
+    const auto fraction = static_cast<std::uint64_t>((scaled << (128 - shift)) >> 64);
+    constexpr std::uint64_t Half = std::uint64_t{1} << 63, Near = std::uint64_t{1} << 34;
+    if (fraction - Half + Near <= 2 * Near) return nullptr;
+    units += fraction >> 63;
+    if (units >= digits::PowersOfTen[p]) return nullptr; // more than p digits
+    // All eight digits, then the integer ones (at least one) and the d
+    // decimals copied eight bytes at a time: the room past the text takes
+    // what each copy writes beyond its digits, and the next piece overwrites it.
+    char eight[16] = {};
+    EightDigits(eight, units);
+    const int count = std::max(DigitCount(units), d + 1);
+    char* o = out;
+    if (units != 0 && (bits >> 63) != 0) *o++ = '-';
+    std::memcpy(o, eight + 8 - count, 8);
+    o += count - d;
+    if (d > 0) {
+        *o++ = separator;
+        std::memcpy(o, eight + 8 - d, 8);
+        o += d;
+    }
+    return o;
+#else
+    (void)out;
+    (void)value;
+    (void)p;
+    (void)d;
+    (void)separator;
+    return nullptr;
+#endif
+}
+
 } // namespace
+
+namespace {
+
+// What WriteFixedFromBinary leaves: the 18-digit integer, then the digits as
+// characters.
+void AppendFixedByDigits(std::string& out, double value, int p, int d, char separator) {
+    if (!AppendFixedFromInteger(out, value, p, d, separator))
+        out += GeneralFixed(value, p, d, separator);
+}
+
+} // namespace
+
+char* WriteFixed(char* out, double value, int p, int d, char separator) {
+    if (char* const end = WriteFixedFromBinary(out, value, p, d, separator)) return end;
+    std::string text;
+    AppendFixedByDigits(text, value, p, d, separator);
+    return std::copy(text.begin(), text.end(), out);
+}
 
 std::string FormatFixed(double value, int p, int d, char separator) {
     std::string text;
@@ -321,8 +395,12 @@ std::string FormatMessageNumber(double value, int p, int d, char separator) {
 }
 
 void AppendFixed(std::string& out, double value, int p, int d, char separator) {
-    if (!AppendFixedFromInteger(out, value, p, d, separator))
-        out += GeneralFixed(value, p, d, separator);
+    char text[FixedRoom(8, 7)];
+    if (const char* const end = WriteFixedFromBinary(text, value, p, d, separator)) {
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    AppendFixedByDigits(out, value, p, d, separator);
 }
 
 namespace {

@@ -25,6 +25,14 @@ std::string FormatMessageNumber(double value, int p, int d, char separator);
 // The same text appended to `out`, for callers that compose a line.
 void AppendFixed(std::string& out, double value, int p, int d, char separator);
 
+// Room WriteFixed needs for (p, d): the sign, p digits, a leading zero, the
+// separator and d decimals, or the exponent form.
+constexpr int FixedRoom(int p, int d) { return p + d + 16; }
+
+// The same text written at `out`, which has FixedRoom(p, d) bytes; returns
+// its end. For writers that compose into a buffer of their own.
+char* WriteFixed(char* out, double value, int p, int d, char separator);
+
 // The 18 significant digits FormatFixed rounds from, the same as
 // to_chars(scientific, 17) writes for a finite magnitude > 0, into
 // digits[0..17]. Returns the decimal exponent of digits[0].
@@ -92,6 +100,25 @@ inline void WriteDigits(char* end, std::uint64_t v, int count) {
         rest /= 100;
     }
     if (count == 1) *--end = static_cast<char>('0' + rest % 10);
+}
+
+// The eight lowest decimal digits of n < 10^8 at out[0..8), zeros in front:
+// n 2^57 / 10^6 in fixed point, a pair of digits at a time from the top,
+// without a division or a loop. The multiplier is rounded up: its error,
+// times 100 at each pair, stays below 2^47 and so never reaches the next
+// digit for any n < 10^8, nor does the product pass 2^64.
+inline void EightDigits(char* out, std::uint64_t n) {
+    constexpr int Bits = 57;
+    constexpr std::uint64_t Scale = (std::uint64_t{1} << Bits) / 1'000'000 + 1;
+    constexpr std::uint64_t Mask = (std::uint64_t{1} << Bits) - 1;
+    std::uint64_t y = n * Scale;
+    std::memcpy(out, digits::Pairs + 2 * (y >> Bits), 2);
+    y = (y & Mask) * 100;
+    std::memcpy(out + 2, digits::Pairs + 2 * (y >> Bits), 2);
+    y = (y & Mask) * 100;
+    std::memcpy(out + 4, digits::Pairs + 2 * (y >> Bits), 2);
+    y = (y & Mask) * 100;
+    std::memcpy(out + 6, digits::Pairs + 2 * (y >> Bits), 2);
 }
 
 // Reads [spaces][sign]digits[sep digits][(E|e)[sign]digits][spaces] with the

@@ -111,14 +111,16 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
     g.InvoluteClear = g.RhoP1 >= 0.0 && g.RhoP2 >= 0.0;
 
     // Transverse contact ratio: the active line of action over the base pitch.
+    // The tangents at the tips serve the involutes below too.
+    const double tanAlphaA1 = SafeTan(g.AlphaA1), tanAlphaA2 = SafeTan(g.AlphaA2);
     // For an internal pair [z1 (tan(alpha_a1) - tan(alpha_tw)) - z2
     // (tan(alpha_a2) - tan(alpha_tw))] / (2 pi) (GOST 19274-73; ISO 21771).
     if (g.Internal)
-        g.EpsAlpha = Store(Div(Ext(g.Z1) * SafeTan(g.AlphaA1) - Ext(g.Z2) * SafeTan(g.AlphaA2) +
+        g.EpsAlpha = Store(Div(Ext(g.Z1) * tanAlphaA1 - Ext(g.Z2) * tanAlphaA2 +
                                    Ext(ext::TeethSpan(g.Z1, g.Z2, -1)) * SafeTan(g.AlphaTw),
                                2 * Pi));
     else
-        g.EpsAlpha = Store(Div(Ext(g.Z1) * SafeTan(g.AlphaA1) + Ext(g.Z2) * SafeTan(g.AlphaA2) -
+        g.EpsAlpha = Store(Div(Ext(g.Z1) * tanAlphaA1 + Ext(g.Z2) * tanAlphaA2 -
                                    Ext(ext::TeethSum(g.Z1, g.Z2)) * SafeTan(g.AlphaTw),
                                2 * Pi));
     g.ContactRatioOk = g.EpsAlpha >= 1.0;
@@ -129,8 +131,9 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
 
     g.BetaA1 = Store(ArcTan(Div(Ext(a.tanBeta) * g.Da1, g.D1)));
     g.BetaA2 = Store(ArcTan(Div(Ext(a.tanBeta) * g.Da2, g.D2)));
-    g.InvAlphaA1 = Store(Involute(g.AlphaA1));
-    g.InvAlphaA2 = Store(Involute(g.AlphaA2));
+    // Involute(alpha_a) from the tangent taken above.
+    g.InvAlphaA1 = Store(Ext(tanAlphaA1) - g.AlphaA1);
+    g.InvAlphaA2 = Store(Ext(tanAlphaA2) - g.AlphaA2);
     g.Sna1 = TipThickness(g, a, g.Da1, g.X1, g.Z1, g.InvAlphaA1, g.BetaA1);
     if (g.Internal) {
         // The ring's tooth on its tip cylinder, with the tooth of 1.5 of the

@@ -75,11 +75,25 @@ double OddHelicalSpanOverRollers(TGearResults& g, double dd, double tb, std::int
         g.RollerD);
 }
 
-double RollerCentreAngle(const TGearResults& g, std::int32_t z, double x) {
+namespace {
+
+// The two below from the functions of the angles already taken: the same
+// values, each taken once for both gears.
+double CentreAngle(const TGearResults& g, std::int32_t z, double x, Ext cosAlpha, double tanAlpha) {
     // inv(alpha_D) = D / (z m cos(alpha)) + inv(alpha_t) - (pi/2 - 2 x tan(alpha)) / z
-    const double invAlphaD = Store(Div(g.RollerD, Ext(z) * g.M * Cos(g.Alpha)) + g.InvAlphaT -
-                                   Div(SpaceWidthFactor(x, SafeTan(g.Alpha)), z));
+    const double invAlphaD = Store(Div(g.RollerD, Ext(z) * g.M * cosAlpha) + g.InvAlphaT -
+                                   Div(SpaceWidthFactor(x, tanAlpha), z));
     return InvoluteInverse(invAlphaD, SearchQuantity::RollerCentreAngle);
+}
+
+double CentreDiameter(double d, Ext cosAlphaT, Ext cosAlphaD) {
+    return Store(Div(d * cosAlphaT, cosAlphaD));
+}
+
+} // namespace
+
+double RollerCentreAngle(const TGearResults& g, std::int32_t z, double x) {
+    return CentreAngle(g, z, x, Cos(g.Alpha), SafeTan(g.Alpha));
 }
 
 // The ring's roller centre (derived: the roller in a space that is an
@@ -94,7 +108,7 @@ double RingRollerCentreAngle(const TGearResults& g) {
 }
 
 double RollerCentreDiameter(const TGearResults& g, double d, double alphaD) {
-    return Store(Div(d * Cos(g.AlphaT), Cos(alphaD)));
+    return CentreDiameter(d, Cos(g.AlphaT), Cos(alphaD));
 }
 
 // An even teeth number puts the rollers in opposite spaces; an odd one in
@@ -119,18 +133,21 @@ namespace tooth {
 void DimensionOverRollers(TGearResults& g, const PairAngles& a) {
     g.RollerD = PickRollerDiameter(g.M);
 
-    g.AlphaD1 = RollerCentreAngle(g, g.Z1, g.X1);
-    g.AlphaD2 = g.Internal ? RingRollerCentreAngle(g) : RollerCentreAngle(g, g.Z2, g.X2);
+    g.AlphaD1 = CentreAngle(g, g.Z1, g.X1, a.cosAlpha, a.tanAlpha);
+    g.AlphaD2 = g.Internal ? RingRollerCentreAngle(g)
+                           : CentreAngle(g, g.Z2, g.X2, a.cosAlpha, a.tanAlpha);
 
-    g.DD1 = RollerCentreDiameter(g, g.D1, g.AlphaD1);
-    g.DD2 = RollerCentreDiameter(g, g.D2, g.AlphaD2);
+    // cos(alpha_D) once for the diameter and the tangent.
+    const Ext cosAlphaD1 = Cos(g.AlphaD1), cosAlphaD2 = Cos(g.AlphaD2);
+    g.DD1 = CentreDiameter(g.D1, a.cosAlphaT, cosAlphaD1);
+    g.DD2 = CentreDiameter(g.D2, a.cosAlphaT, cosAlphaD2);
 
     // Curvature radius at the contact points of the roller.
-    const auto rhoAtRoller = [&](double db, double alphaD) {
-        return Store(0.5L * (Ext(db) * SafeTan(alphaD) - Div(g.RollerD, a.cosBetaB)));
+    const auto rhoAtRoller = [&](double db, double alphaD, Ext cosAlphaD) {
+        return Store(0.5L * (Ext(db) * TanOf(Sin(alphaD), cosAlphaD) - Div(g.RollerD, a.cosBetaB)));
     };
-    g.RhoM1 = rhoAtRoller(g.Db1, g.AlphaD1);
-    g.RhoM2 = rhoAtRoller(g.Db2, g.AlphaD2);
+    g.RhoM1 = rhoAtRoller(g.Db1, g.AlphaD1, cosAlphaD1);
+    g.RhoM2 = rhoAtRoller(g.Db2, g.AlphaD2, cosAlphaD2);
 
     g.RollerOk1 = g.RhoM1 < g.RhoA1;
     g.Md1 = SpanOverRollers(g, g.Z1, g.DD1, g.AlphaD1);

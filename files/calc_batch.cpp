@@ -1,5 +1,7 @@
 #include "calc_batch.h"
 
+#include "json_writer.h"
+#include "number_text.h"
 #include "result_json.h"
 #include "user_text.h"
 
@@ -13,15 +15,22 @@ namespace {
 
 // The report as plain text, each line followed by a new line, written as it
 // is composed.
-class TextLineSink : public ReportSink {
-public:
-    explicit TextLineSink(std::string& out) : out_(out) {}
-    void RemoveAllLines() override {}
-    void AppendLine(const std::string& line) override { out_.append(line).append("\n"); }
-
-private:
-    std::string& out_;
-};
+void WriteReportText(Writer& out, const TGearResults& g, const ReportSections& sections,
+                     char separator) {
+    ComposeReport(
+        g, sections,
+        [&](std::string_view line) {
+            out.Put(line);
+            out.Put('\n');
+        },
+        [&](std::string_view label, double number, int p, int d) {
+            char* const first = out.Room(label.size() + report::NumberRoom + 1);
+            Writer::Copy(first, label.data(), label.size());
+            char* const end = WriteFixed(first + label.size(), number, p, d, separator);
+            *end = '\n';
+            out.Advance(static_cast<std::size_t>(end + 1 - first));
+        });
+}
 
 // A failure or a notice on one line: "korvel-cli: pair.korvel: ..."
 void FailureLine(std::string& err, const RunOptions& options, std::string_view source,
@@ -35,23 +44,27 @@ void FailureLine(std::string& err, const RunOptions& options, std::string_view s
 
 } // namespace
 
-void RunRefused(std::string_view source, const ReadError& refused, const RunOptions& options,
-                std::string& out, std::string& err, long line) {
+namespace {
+
+// RunRefused, RunOne and RunUnreadable into a writer: the batch's own keeps
+// its room from line to line.
+void RefusedInto(std::string_view source, const ReadError& refused, const RunOptions& options,
+                 Writer& out, std::string& err, long line) {
     if (options.json) {
         FileCalculation failed;
         failed.message = refused.message;
         failed.field = refused.field;
         AppendResultJson(out, ResultHeader{source, line, nullptr, options.report}, failed);
-        out += '\n';
+        out.Put('\n');
     }
     FailureLine(err, options, source, refused.message);
 }
 
-bool RunOne(std::string_view text, std::string_view source, const RunOptions& options,
-            std::string& out, std::string& err, long line) {
+bool OneInto(std::string_view text, std::string_view source, const RunOptions& options, Writer& out,
+             std::string& err, long line) {
     auto read = ReadAsTyped(text);
     if (auto* refused = std::get_if<ReadError>(&read)) {
-        RunRefused(source, *refused, options, out, err, line);
+        RefusedInto(source, *refused, options, out, err, line);
         return false;
     }
     const CalcFile& typed = std::get<CalcFile>(read);
@@ -61,10 +74,9 @@ bool RunOne(std::string_view text, std::string_view source, const RunOptions& op
     const FileCalculation result = CalculateWithoutReport(file);
     if (options.json) {
         AppendResultJson(out, ResultHeader{source, line, &typed, options.report}, result, file);
-        out += '\n';
+        out.Put('\n');
     } else if (result.Ok()) {
-        TextLineSink sink(out);
-        BuildReport(sink, result.calc.store, SectionsOf(file), file.separator);
+        WriteReportText(out, result.calc.store, SectionsOf(file), file.separator);
     }
     if (!result.Ok()) FailureLine(err, options, source, FaultLine(result));
     for (const std::string& notice : result.notices)
@@ -72,16 +84,36 @@ bool RunOne(std::string_view text, std::string_view source, const RunOptions& op
     return result.Ok();
 }
 
-void RunUnreadable(std::string_view source, const IoFailure& failure, const RunOptions& options,
-                   std::string& out, std::string& err, long line) {
+void UnreadableInto(std::string_view source, const IoFailure& failure, const RunOptions& options,
+                    Writer& out, std::string& err, long line) {
     const std::string message = ReadFailureText(failure);
     if (options.json) {
         FileCalculation failed;
         failed.message = message;
         AppendResultJson(out, ResultHeader{source, line, nullptr, options.report}, failed);
-        out += '\n';
+        out.Put('\n');
     }
     FailureLine(err, options, source, message);
+}
+
+} // namespace
+
+void RunRefused(std::string_view source, const ReadError& refused, const RunOptions& options,
+                std::string& out, std::string& err, long line) {
+    Writer writer(out);
+    RefusedInto(source, refused, options, writer, err, line);
+}
+
+bool RunOne(std::string_view text, std::string_view source, const RunOptions& options,
+            std::string& out, std::string& err, long line) {
+    Writer writer(out);
+    return OneInto(text, source, options, writer, err, line);
+}
+
+void RunUnreadable(std::string_view source, const IoFailure& failure, const RunOptions& options,
+                   std::string& out, std::string& err, long line) {
+    Writer writer(out);
+    UnreadableInto(source, failure, options, writer, err, line);
 }
 
 RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink& err,
@@ -89,17 +121,22 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
     RunOptions json = options;
     json.json = true;
     RunCounts counts;
-    std::string line, written, errors, source;
-    // Large blocks: one write per result would cost more than the result.
+    std::string line, errors, source;
+    // The answers gathered into large blocks: one write per result would cost
+    // more than the result. The block's string keeps its size as room from
+    // line to line; `used` bytes of it are answers.
+    std::string written;
+    std::size_t used = 0;
     constexpr std::size_t Block = 1 << 16;
     const auto flush = [&](bool all) {
         if (!errors.empty()) {
             if (const int error = err(errors)) counts.writeFailure = IoFailure{error};
             errors.clear();
         }
-        if (!counts.writeFailure && (all || written.size() >= Block) && !written.empty()) {
-            if (const int error = out(written)) counts.writeFailure = IoFailure{error};
-            written.clear();
+        if (!counts.writeFailure && (all || used >= Block) && used > 0) {
+            if (const int error = out(std::string_view(written.data(), used)))
+                counts.writeFailure = IoFailure{error};
+            used = 0;
         }
         return !counts.writeFailure;
     };
@@ -117,7 +154,10 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
         }
         source = "строка " + std::to_string(lineNumber);
         ++counts.total;
-        if (!RunOne(line, source, json, written, errors, lineNumber)) ++counts.failed;
+        {
+            Writer writer(written, used);
+            if (!OneInto(line, source, json, writer, errors, lineNumber)) ++counts.failed;
+        }
         line.clear();
         return flush(false);
     };
@@ -129,8 +169,11 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
         source = "строка " + std::to_string(number);
         ++counts.total;
         ++counts.failed;
-        RunUnreadable(source, IoFailure{0, Refusal::TooLarge, MaxCalcFileBytes}, json, written,
-                      errors, number);
+        {
+            Writer writer(written, used);
+            UnreadableInto(source, IoFailure{0, Refusal::TooLarge, MaxCalcFileBytes}, json, writer,
+                           errors, number);
+        }
         return flush(true);
     };
     std::string block(Block, '\0');
@@ -143,7 +186,10 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
             counts.readFailure = IoFailure{errno};
             ++counts.total;
             ++counts.failed;
-            RunUnreadable("стандартный ввод", *counts.readFailure, json, written, errors);
+            {
+                Writer writer(written, used);
+                UnreadableInto("стандартный ввод", *counts.readFailure, json, writer, errors, 0);
+            }
             flush(true);
             return counts;
         }

@@ -18,7 +18,17 @@ namespace gear::file {
 class Writer {
 public:
     explicit Writer(std::string& out) : out_(out), used_(out.size()) {}
-    ~Writer() { out_.resize(used_); }
+    // Writes from `used` bytes into `out` on, and leaves the string's size
+    // as room for the next writer, telling `used` where it stopped: the
+    // batch's block keeps its room from result to result, where a string
+    // cut back to its text clears the room again (16 KB a result).
+    Writer(std::string& out, std::size_t& used) : out_(out), used_(used), keptUsed_(&used) {}
+    ~Writer() {
+        if (keptUsed_)
+            *keptUsed_ = used_;
+        else
+            out_.resize(used_);
+    }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
@@ -67,6 +77,7 @@ private:
 
     std::string& out_;
     std::size_t used_; // bytes of out_ written; the rest is room
+    std::size_t* keptUsed_ = nullptr;
 };
 
 // `text` as a JSON string with its quotes.

@@ -1,6 +1,7 @@
 #include "result_json.h"
 
 #include "json_writer.h"
+#include "number_text.h"
 #include "shortest_number.h"
 #include "store_fields.h"
 #include "user_text.h"
@@ -171,6 +172,16 @@ void WriteResult(Writer& out, const ResultHeader& header, const FileCalculation&
 
 void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result) {
     Writer writer(out);
+    AppendResultJson(writer, header, result);
+}
+
+void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result,
+                      const CalcFile& file) {
+    Writer writer(out);
+    AppendResultJson(writer, header, result, file);
+}
+
+void AppendResultJson(Writer& writer, const ResultHeader& header, const FileCalculation& result) {
     WriteResult(writer, header, result, [&] {
         JsonLineSink sink(writer);
         for (const std::string& line : result.calc.report)
@@ -178,12 +189,42 @@ void AppendResultJson(std::string& out, const ResultHeader& header, const FileCa
     });
 }
 
-void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result,
+void AppendResultJson(Writer& writer, const ResultHeader& header, const FileCalculation& result,
                       const CalcFile& file) {
-    Writer writer(out);
     WriteResult(writer, header, result, [&] {
-        JsonLineSink sink(writer);
-        BuildReport(sink, result.calc.store, SectionsOf(file), file.separator);
+        // Every piece of a line is plain text and every number plain digits
+        // (ComposeReport), so a line goes in as the JSON string it is, with
+        // no line composed first and nothing looked at for escaping: that
+        // cost the batch a tenth of its time.
+        const char separator = file.separator;
+        bool first = true;
+        char* start = nullptr;
+        // Room for `size` bytes of a line with its comma and quotes; the
+        // comma and the opening quote written.
+        const auto open = [&](std::size_t size) {
+            start = writer.Room(size + 3);
+            char* o = start;
+            if (!first) *o++ = ',';
+            first = false;
+            *o++ = '"';
+            return o;
+        };
+        const auto close = [&](char* o) {
+            *o++ = '"';
+            writer.Advance(static_cast<std::size_t>(o - start));
+        };
+        ComposeReport(
+            result.calc.store, SectionsOf(file),
+            [&](std::string_view line) {
+                char* const o = open(line.size());
+                Writer::Copy(o, line.data(), line.size());
+                close(o + line.size());
+            },
+            [&](std::string_view label, double number, int p, int d) {
+                char* const o = open(label.size() + report::NumberRoom);
+                Writer::Copy(o, label.data(), label.size());
+                close(WriteFixed(o + label.size(), number, p, d, separator));
+            });
     });
 }
 

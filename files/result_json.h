@@ -26,12 +26,17 @@ struct ResultHeader {
     bool report = true;              // false: no "report"
 };
 
+class Writer;
+
 void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result);
+void AppendResultJson(Writer& out, const ResultHeader& header, const FileCalculation& result);
 
 // The same for a result calculated without its report lines
 // (CalculateWithoutReport): the report is composed from the store with the
 // file's sections and separator straight into `out`, as the batch does.
 void AppendResultJson(std::string& out, const ResultHeader& header, const FileCalculation& result,
+                      const CalcFile& file);
+void AppendResultJson(Writer& out, const ResultHeader& header, const FileCalculation& result,
                       const CalcFile& file);
 
 // A source alone, without entries or line.

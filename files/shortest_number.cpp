@@ -35,37 +35,49 @@ char* ShortestNumber(char* first, double value) {
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (absExponent >= 100 ? 3 : 2);
     // ddd000, dd.d or 0.000ddd.
     const int fixedLength = q >= 0 ? count + q : -q < count ? count + 1 : 2 - q;
+    // All seventeen digits, zeros in front; the pieces of the text are copied
+    // from them 32 bytes at a time into the room, each next piece written
+    // over what the copy before left past its own digits: a copy of a
+    // variable length, or a move to make room for the point, cost more than
+    // the digits.
+    char all[64] = {};
+    const std::uint64_t high = s / 100'000'000; // s < 10^17
+    all[0] = static_cast<char>('0' + high / 100'000'000);
+    EightDigits(all + 1, high % 100'000'000);
+    EightDigits(all + 9, s % 100'000'000);
+    const char* const digits = all + 17 - count;
+    static constexpr char Zeros[] = "0000000000000000000000000000000";
     char* o = first;
     if (value < 0) *o++ = '-';
     if (fixedLength <= scientificLength) {
         if (q >= 0) {
-            WriteDigits(o + count, s, count);
+            // ddd000: at most 22 characters, so q < 22.
+            std::memcpy(o, digits, 32);
             o += count;
-            for (int i = 0; i < q; ++i)
-                *o++ = '0';
-        } else if (-q < count) {
-            // The digits one place on, then the integer ones back over the
-            // gap that the point fills.
-            const int integerCount = count + q;
-            WriteDigits(o + count + 1, s, count);
-            std::memmove(o, o + 1, static_cast<std::size_t>(integerCount));
-            o[integerCount] = '.';
-            o += count + 1;
-        } else {
-            *o++ = '0';
-            *o++ = '.';
-            for (int i = 0; i < -q - count; ++i)
-                *o++ = '0';
-            WriteDigits(o + count, s, count);
-            o += count;
+            std::memcpy(o, Zeros, 24);
+            return o + q;
         }
-        return o;
+        if (-q < count) {
+            // dd.d
+            const int integerCount = count + q;
+            std::memcpy(o, digits, 32);
+            o += integerCount;
+            *o++ = '.';
+            std::memcpy(o, digits + integerCount, 32);
+            return o - q;
+        }
+        // 0.000ddd: at most 22 characters, so fewer than 20 zeros.
+        std::memcpy(o, "0.", 2);
+        std::memcpy(o + 2, Zeros, 24);
+        o += 2 - q - count;
+        std::memcpy(o, digits, 32);
+        return o + count;
     }
     // The first digit, the point and the rest when there is a rest.
-    WriteDigits(o + count + 1, s, count);
-    o[0] = o[1];
+    *o = digits[0];
     if (count > 1) {
         o[1] = '.';
+        std::memcpy(o + 2, digits + 1, 32);
         o += count + 1;
     } else {
         o += 1;

@@ -4,8 +4,9 @@
 
 namespace gear::file {
 
-// Room ShortestNumber needs: "-2.2250738585072014e-308" and some.
-inline constexpr int ShortestNumberRoom = 32;
+// Room ShortestNumber needs: "-2.2250738585072014e-308", and room past the
+// text for the fixed-size copies it writes its digits with.
+inline constexpr int ShortestNumberRoom = 64;
 
 // Writes `value` (finite) at `first` exactly as std::to_chars(first, last,
 // value) does, byte for byte, and returns the end. The decimal digits come

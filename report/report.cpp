@@ -1,79 +1,48 @@
 #include "report.h"
 
-#include "elementary.h"
 #include "number_text.h"
-#include "report_table.h"
 
 namespace gear {
-
-namespace {
-
-using report::LineKind;
-using report::ReportLine;
-
-// The line's label and its value, written into `out`.
-void AppendValueLine(std::string& out, const ReportLine& line, const TGearResults& g,
-                     char separator) {
-    const double value = g.*line.field;
-    const auto& f = line.format;
-    out.append(line.text);
-    AppendFixed(out, f.degrees ? RadToDeg(value) : value, f.p, f.d, separator);
-}
-
-// Appends `line` to the view, composed in `text`: every line goes to the view
-// as soon as it is written, so one buffer serves the whole report, its room
-// kept from line to line (a label is 44 characters, some 80 bytes, then the
-// number).
-void WriteLine(ReportSink& view, std::string& text, const ReportLine& line, const TGearResults& g,
-               char separator) {
-    if (!line.WrittenFor(g)) return;
-    switch (line.kind) {
-    case LineKind::Empty:
-    case LineKind::Blank:
-    case LineKind::Title:
-    case LineKind::Text:
-        text.assign(line.text);
-        break;
-    case LineKind::Value:
-        text.clear();
-        AppendValueLine(text, line, g, separator);
-        break;
-    case LineKind::ValueIf:
-        if (!line.check.Holds(g)) return;
-        text.clear();
-        AppendValueLine(text, line, g, separator);
-        break;
-    case LineKind::Verdict:
-        text.assign(line.check.Holds(g) ? line.text : line.failText);
-        break;
-    case LineKind::Warning:
-        if (line.check.Holds(g)) return;
-        text.assign(line.failText);
-        break;
-    }
-    view.AppendLine(text);
-}
-
-} // namespace
 
 void BuildReport(ReportSink& view, const TGearResults& g, const ReportSections& sections,
                  char separator) {
     view.RemoveAllLines();
-    std::string text;
-    text.reserve(160);
-    for (const auto& section : report::ReportSectionTable()) {
-        if (section.number != 1 && !sections.IsTicked(section.number)) continue;
-        for (const auto& line : section.lines)
-            WriteLine(view, text, line, g, separator);
-    }
+    // One buffer for every line, its room kept from line to line (a label is
+    // 44 characters, some 80 bytes, then the number): each line goes to the
+    // view as soon as it is written.
+    std::string line;
+    line.reserve(160);
+    ComposeReport(
+        g, sections,
+        [&](std::string_view text) {
+            line.assign(text);
+            view.AppendLine(line);
+        },
+        [&](std::string_view label, double number, int p, int d) {
+            char digits[report::NumberRoom];
+            const char* const end = WriteFixed(digits, number, p, d, separator);
+            line.assign(label).append(digits, static_cast<std::size_t>(end - digits));
+            view.AppendLine(line);
+        });
 }
 
 std::vector<std::string> ReportText(const TGearResults& g, const ReportSections& sections,
                                     char separator) {
-    LineListSink sink;
-    sink.lines.reserve(256); // more than the longest report
-    BuildReport(sink, g, sections, separator);
-    return std::move(sink.lines);
+    // Each line made once at its size, straight into the list: a line kept
+    // in a buffer and copied into the list cost a whole calculation a tenth
+    // of its time.
+    std::vector<std::string> lines;
+    lines.reserve(256); // more than the longest report
+    ComposeReport(
+        g, sections, [&](std::string_view text) { lines.emplace_back(text); },
+        [&](std::string_view label, double number, int p, int d) {
+            char digits[report::NumberRoom];
+            const char* const end = WriteFixed(digits, number, p, d, separator);
+            std::string& line = lines.emplace_back();
+            line.reserve(label.size() + static_cast<std::size_t>(end - digits));
+            line.append(label).append(digits, static_cast<std::size_t>(end - digits));
+        });
+    return lines;
 }
 
 } // namespace gear

@@ -1,10 +1,13 @@
 // The results report: a fixed-layout Russian text composed from the store.
 #pragma once
 
+#include "elementary.h"
 #include "gear_data.h"
+#include "report_table.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gear {
@@ -31,6 +34,48 @@ struct ReportSections {
     std::array<bool, 9> ticked{true, true, true, true, true, true, true, true, true};
     bool IsTicked(int section) const { return ticked.at(static_cast<std::size_t>(section)); }
 };
+
+// The report's lines one by one, for a writer that composes them in a buffer
+// of its own (the window's sink, the lines of ReportText, the batch's JSON and
+// text): `text(line)` for a line of fixed text, `value(label, number, p, d)`
+// for a label followed by a number that WriteFixed writes with (p, d) and the
+// report's separator. Section 1, then each ticked section of 2 to 8. No piece
+// holds a control character, a quote or a backslash (the table's builders
+// refuse them), so a writer may copy each as it is into a JSON string.
+template <typename Text, typename Value>
+void ComposeReport(const TGearResults& g, const ReportSections& sections, Text&& text,
+                   Value&& value) {
+    using report::LineKind;
+    for (const report::ReportSection& section : report::ReportSectionTable()) {
+        if (section.number != 1 && !sections.IsTicked(section.number)) continue;
+        for (const report::ReportLine& line : section.lines) {
+            if (!line.WrittenFor(g)) continue;
+            switch (line.kind) {
+            case LineKind::Empty:
+            case LineKind::Blank:
+            case LineKind::Title:
+            case LineKind::Text:
+                text(line.text);
+                break;
+            case LineKind::ValueIf:
+                if (!line.check.Holds(g)) break;
+                [[fallthrough]];
+            case LineKind::Value: {
+                const double number = g.*line.field;
+                const auto& f = line.format;
+                value(line.text, f.degrees ? RadToDeg(number) : number, f.p, f.d);
+                break;
+            }
+            case LineKind::Verdict:
+                text(line.check.Holds(g) ? line.text : line.failText);
+                break;
+            case LineKind::Warning:
+                if (!line.check.Holds(g)) text(line.failText);
+                break;
+            }
+        }
+    }
+}
 
 // Replaces the whole content of `view` with the report of the store `g`:
 // section 1, then each ticked section of 2 to 8, numbers written with the

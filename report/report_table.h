@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gear_data.h"
+#include "number_text.h"
 
 #include <cstdint>
 #include <span>
@@ -32,6 +33,18 @@ struct NumberFormat {
 inline constexpr NumberFormat Decimals3{7, 3, false}; // lengths and coefficients
 inline constexpr NumberFormat Degrees4{7, 4, true};   // angles
 inline constexpr NumberFormat Whole{3, 0, false};     // teeth numbers
+
+// Room for the number of any line: FixedRoom of every format of the table
+// (a value line of a wider format stops the build).
+inline constexpr int NumberRoom = 32;
+
+// True when `text` holds no control character, quote or backslash: the
+// report's pieces are copied as they are into JSON strings.
+constexpr bool PlainText(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return false;
+    return true;
+}
 
 using Field = double TGearResults::*;
 using FlagField = Flag TGearResults::*;
@@ -87,16 +100,23 @@ std::span<const ReportSection> ReportSectionTable();
 // line; empty where the report has none.
 std::string_view FailingVerdict(FlagField flag);
 
-// Table builders. Being consteval, a label of the wrong width stops the build.
+// Table builders. Being consteval, a label of the wrong width or a text that
+// is not plain stops the build.
+consteval std::string_view Plain(std::string_view text) {
+    if (!PlainText(text))
+        throw "a text of the report holds no control character, quote or backslash";
+    return text;
+}
 consteval ReportLine Empty() { return {LineKind::Empty}; }
 consteval ReportLine Blank() { return {LineKind::Blank, " "}; }
-consteval ReportLine Title(std::string_view text) { return {LineKind::Title, text}; }
-consteval ReportLine Text(std::string_view text) { return {LineKind::Text, text}; }
+consteval ReportLine Title(std::string_view text) { return {LineKind::Title, Plain(text)}; }
+consteval ReportLine Text(std::string_view text) { return {LineKind::Text, Plain(text)}; }
 
 consteval ReportLine Value(std::string_view label, Field field, NumberFormat format) {
     if (CodePoints(label) != LabelWidth || !label.ends_with("= "))
         throw "a value label is 44 characters and ends in \"= \"";
-    return {LineKind::Value, label, {}, field, format};
+    if (FixedRoom(format.p, format.d) > NumberRoom) throw "a number of the report fits NumberRoom";
+    return {LineKind::Value, Plain(label), {}, field, format};
 }
 
 consteval ReportLine ValueIf(Check check, std::string_view label, Field field,
@@ -108,11 +128,11 @@ consteval ReportLine ValueIf(Check check, std::string_view label, Field field,
 }
 
 consteval ReportLine Verdict(Check check, std::string_view holds, std::string_view fails) {
-    return {LineKind::Verdict, holds, fails, nullptr, {}, check};
+    return {LineKind::Verdict, Plain(holds), Plain(fails), nullptr, {}, check};
 }
 
 consteval ReportLine Warning(Check check, std::string_view fails) {
-    return {LineKind::Warning, {}, fails, nullptr, {}, check};
+    return {LineKind::Warning, {}, Plain(fails), nullptr, {}, check};
 }
 
 // A line written for external pairs only, or for internal pairs only.

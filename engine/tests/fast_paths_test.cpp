@@ -380,6 +380,39 @@ TEST(FormatFixedEdges, ReportFormatsAgreeOnRandomBitPatterns) {
     }
 }
 
+// The report's own formats on the domain of the binary path (magnitudes
+// below 10^(p-d), at most 8 digits): values drawn across it, and values right
+// at and beside the halves of the last kept decimal, where that path leaves
+// the rounding to the 18-digit one; AppendFixed and WriteFixed write the same.
+TEST(FormatFixedEdges, ReportFormatsAgreeOnTheBinaryPathsDomain) {
+    struct Format {
+        int p, d;
+    };
+    const Format formats[] = {{7, 3}, {7, 4}, {3, 0}, {8, 7}, {8, 0}, {6, 3}, {1, 0}};
+    std::mt19937_64 random(1729);
+    std::uniform_real_distribution<double> exponent(-9.0, 8.0);
+    for (const Format f : formats)
+        for (int i = 0; i < 150'000; ++i) {
+            double v = std::pow(10.0, exponent(random));
+            if (i % 2 == 1) {
+                // Half a unit of the last decimal above a whole number of them.
+                const double unit = std::pow(10.0, -f.d);
+                v = (std::floor(v / unit) + 0.5) * unit;
+                for (int k = i % 8; k > 1; --k)
+                    v = std::nextafter(v, i % 4 < 2 ? 0.0 : INFINITY);
+            }
+            for (double s : {v, -v}) {
+                const char separator = i % 3 == 0 ? ',' : '.';
+                const std::string expected = written::FormatFixed(s, f.p, f.d, separator);
+                ASSERT_EQ(FormatFixed(s, f.p, f.d, separator), expected)
+                    << s << " p " << f.p << " d " << f.d;
+                char room[FixedRoom(8, 7)];
+                ASSERT_EQ(std::string(room, WriteFixed(room, s, f.p, f.d, separator)), expected)
+                    << s << " p " << f.p << " d " << f.d;
+            }
+        }
+}
+
 // Named values at the turns of the integer rounding: carries through every
 // kept digit, exact halves, the ends of the integer digits' domain, fractions
 // longer than 18 digits, very many decimals, and the values with no digits.
