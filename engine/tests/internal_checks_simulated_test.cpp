@@ -1,0 +1,224 @@
+// The internal pair's checks as the calculation writes them into the store,
+// against the pinion rolled inside the ring and the cutter fed into the ring,
+// simulated on outlines cut from the same store's numbers: the pinion by the
+// rack (CutOneTooth of the rack), the ring by the shaper cutter
+// (CutOneTooth of the cutter, a sharp cutter's tip, as the program has no
+// entry for its rounding). Each row is a pair a user can type; together they
+// lie on both sides of each limit.
+#include "ring_cutting_simulation.h"
+#include "ring_mesh_simulation.h"
+#include "store_calculation.h"
+#include "tooth_form.h"
+#include "tooth_form_cutter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace gear::testing {
+namespace {
+
+using form::CutterSetup;
+using form::Point;
+using form::ToothForm;
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Micron = 0.001;
+// The outlines' chord tolerance; an overlap deeper than Overlap is one.
+constexpr double Tolerance = 2e-5, Overlap = 0.5 * Micron;
+
+struct Pair {
+    const char* name;
+    double z1, x1, z2, x2, z0, x0;
+    double m = 2;
+    double da0 = 0; // 0: the cutter's nominal tip
+    // The rows that fail while the outlines stay clear: the check is on the
+    // safe side there (see the table).
+    const char* safeSide = "";
+    // The rows that hold while the outlines overlap: a limit the checks miss.
+    const char* missed = "";
+};
+
+TGearInput InputOf(const Pair& p) {
+    TGearInput in;
+    in.Pair = PairKind::Internal;
+    in.Z1 = p.z1;
+    in.Z2 = p.z2;
+    in.M = p.m;
+    in.Alpha = 20;
+    in.HaStar = 1;
+    in.HlStar = 2;
+    in.CStar = 0.25;
+    in.X1 = p.x1;
+    in.X2 = p.x2;
+    in.B1 = in.B2 = 20;
+    in.Z0 = p.z0;
+    in.X0 = p.x0;
+    in.Da0 = p.da0;
+    return in;
+}
+
+TGearResults StoreOf(const Pair& p) {
+    const StoreCalculation calc = CalculateStore(InputOf(p), {p.m * p.z1, p.m * p.z2});
+    EXPECT_TRUE(calc.Ok()) << p.name << ": " << (calc.fault ? calc.fault->message : "");
+    return calc.store;
+}
+
+// The ring as the store's cutter cuts it.
+CutterSetup RingSetupOf(const TGearResults& g) {
+    CutterSetup s;
+    s.m = g.M;
+    s.alpha = g.Alpha;
+    s.beta = std::fabs(g.Beta);
+    s.z0 = g.Z0;
+    s.x0 = g.X0;
+    s.da0 = g.Da0;
+    s.tipRadius = 0;
+    s.z = g.Z2;
+    s.x = g.X2;
+    s.da = g.Da2;
+    return s;
+}
+
+struct Outlines {
+    ToothForm pinion, ring;
+};
+
+Outlines OutlinesOf(const TGearResults& g, double tolerance = Tolerance) {
+    return {form::CutOneTooth(form::SetupOf(g, form::Member::Pinion, form::TipModification::None),
+                              tolerance),
+            form::CutOneTooth(RingSetupOf(g), tolerance)};
+}
+
+// Where the outlines overlap as the pinion turns through a pitch: on the
+// pinion's fillet (below its involute's start), on the ring's fillet (beyond
+// its involute's end), or between the involutes and tips (the tips' paths
+// across each other).
+struct Overlaps {
+    double pinionFillet = 0, ringFillet = 0, tips = 0;
+    double belowPinionBase = 0; // the part of the pinion's fillet below its base circle
+};
+
+Overlaps OverlapsOf(const TGearResults& g, const Outlines& o, long steps) {
+    const ring::MeshGeometry mesh{o.pinion.tooth, g.Z1, o.ring.tooth, g.Z2, g.Aw};
+    const ring::PolarTooth pinion(o.pinion.tooth, g.Z1), ringPolar(o.ring.tooth, g.Z2);
+    // The circles where the involutes end, a chord tolerance's margin kept.
+    const double pinionForm = 0.5 * std::max(o.pinion.formDiameter, g.Db1) + 2 * Tolerance;
+    const double ringForm = 0.5 * o.ring.formDiameter - 2 * Tolerance;
+    const double pitch = 2 * Pi / g.Z1;
+    Overlaps found;
+    for (long i = 0; i < steps; ++i) {
+        const double phi = pitch * static_cast<double>(i) / static_cast<double>(steps);
+        for (int k = 0; k < g.Z1; ++k) {
+            const double toothAngle = std::remainder(phi + pitch * k, 2 * Pi);
+            if (std::fabs(toothAngle) > Pi / 2) continue;
+            const ring::ToothContact c = ring::ContactOf(mesh, pinion, ringPolar, phi, k);
+            for (int side : {0, 1}) {
+                const double depth = -c.gap[side];
+                if (depth <= 0) continue;
+                double& into = c.pinionRadius[side] < pinionForm ? found.pinionFillet
+                               : c.ringRadius[side] > ringForm   ? found.ringFillet
+                                                                 : found.tips;
+                into = std::max(into, depth);
+                if (c.pinionRadius[side] < 0.5 * g.Db1)
+                    found.belowPinionBase = std::max(found.belowPinionBase, depth);
+            }
+        }
+    }
+    return found;
+}
+
+// The rows of the checks the calculation wrote.
+struct Verdicts {
+    bool e, f, g, h, i, n0;
+};
+
+// Row N0: the ring's tip circle reaches no farther in than the machine
+// mesh's interference point, rho_a2 >= aw0 sin(alpha_tw0), else the cutter's
+// involute never reaches the ring's tip.
+bool TipOutsideN0(const TGearResults& g) { return g.RhoA2 >= g.Aw0 * std::sin(g.AlphaTw0); }
+
+Verdicts VerdictsOf(const TGearResults& g) {
+    return {g.InvoluteClear != 0, g.NoInterference1 != 0, g.NoInterference2 != 0,
+            g.TipClear != 0,      g.NoTrimming != 0,      TipOutsideN0(g)};
+}
+
+void Print(const char* name, const TGearResults& g, const Verdicts& v) {
+    std::printf("[ checks ] %s: e %d f %d g %d h %d i %d N0 %d; rho_p1 %.4f rho_l1 %.4f rho_p2 "
+                "%.4f rho_l2 %.4f rho_a2 %.4f N0 %.4f eps %.5f\n",
+                name, v.e, v.f, v.g, v.h, v.i, v.n0, g.RhoP1, g.RhoL1, g.RhoP2, g.RhoL2, g.RhoA2,
+                g.Aw0 * std::sin(g.AlphaTw0), g.EpsAlpha);
+}
+
+// Pairs on both sides of rows e, f, g and h, all through the entries: the
+// shifts, the teeth and the cutter.
+// Row f takes the ring's tip as the end of its involute and the pinion's
+// rack-cut fillet as lying wherever its involute does not: on the safe side
+// where the ring's tip lies past N0 (the cutter left the ring's tip corner
+// below its involute) or where the cutter's own roll took the ring's tip
+// corners (a small difference of teeth); there the simulation finds the
+// ring's tip clear of the pinion's fillet though row f fails. Row h (SDP's
+// trochoid rule on the nominal tips) is likewise on the safe side where the
+// cutter's roll has already taken the corners the pinion's tip would meet.
+const Pair MeshPairs[] = {
+    {"Module2Z20Z60", 20, 0.3, 60, 0.5, 22, 0},
+    {"Module2Z20Z60Unshifted", 20, 0, 60, 0, 22, 0},
+    {"Module2Z17Z40", 17, 0, 40, 0, 17, 0},
+    {"SmallDifferenceZ44Z50", 44, 0, 50, 0.11, 44, 0, 1, 0, "f"},
+    {"SmallDifferenceZ44Z50NoShift", 44, 0, 50, 0, 44, 0, 1, 0, "fh"},
+    {"LargePinionShiftZ20Z60", 20, 0.8, 60, 0.2, 22, 0},
+    {"LargeRingShiftZ20Z60", 20, 0, 60, 1.0, 22, 0},
+    {"NegativeRingShiftZ20Z60", 20, 0.3, 60, -0.4, 22, 0, 2, 0, "f"},
+    {"SmallCutterZ25Z40", 25, 0.4, 40, 0.6, 12, 0, 2, 0, "f"},
+    // A cutter's tip typed short of the nominal: the ring's root comes in
+    // to 2 aw0 + da0 and the pinion's tip, going on outward past the line of
+    // action to aw + ra1, cuts into the ring's fillet and root (1 mm deep
+    // here) while row g, which looks along the line of action only, holds.
+    // The pinion's tip path needs a check of its own (not made yet).
+    {"ShortCutterTipZ20Z60", 20, 0.8, 60, 0.2, 22, 0, 2, 45.6, "", "g"},
+    {"ShorterCutterTipZ20Z60", 20, 0.8, 60, 0.2, 22, 0, 2, 44.8},
+};
+
+class RingChecksSimulatedMesh : public ::testing::TestWithParam<Pair> {};
+
+// The outlines overlap where and only where a row fails: on the pinion's
+// fillet where f fails (below its base circle where e fails too), on the
+// ring's fillet where g fails, between the tips where h fails.
+TEST_P(RingChecksSimulatedMesh, OverlapsWhereTheStoresChecksSay) {
+    const Pair& p = GetParam();
+    const TGearResults g = StoreOf(p);
+    const Verdicts v = VerdictsOf(g);
+    Print(p.name, g, v);
+    const Outlines o = OutlinesOf(g);
+    const Overlaps found = OverlapsOf(g, o, 1500);
+    std::printf("[ simulated ] %s: pinion's fillet %.4f um (below base %.4f), ring's fillet "
+                "%.4f um, tips %.4f um; ring past N0 %d, trimmed in the roll %d\n",
+                p.name, found.pinionFillet / Micron, found.belowPinionBase / Micron,
+                found.ringFillet / Micron, found.tips / Micron, o.ring.undercut, o.ring.trimmed);
+    const std::string safeSide = p.safeSide;
+    // A check passes no overlap, and fails on clear outlines only where the
+    // row says so.
+    const std::string missed = p.missed;
+    const auto agree = [&](char row, bool overlaps, bool holds) {
+        EXPECT_EQ(overlaps && holds, missed.find(row) != std::string::npos)
+            << "row " << row << " passes an overlap";
+        const bool safe = safeSide.find(row) != std::string::npos;
+        EXPECT_EQ(!overlaps && !holds, safe) << "row " << row;
+    };
+    agree('f', found.pinionFillet > Overlap, v.f);
+    agree('e', found.belowPinionBase > Overlap, v.e);
+    agree('g', found.ringFillet > Overlap, v.g);
+    agree('h', found.tips > Overlap, v.h);
+    EXPECT_EQ(o.ring.undercut, !v.n0) << "row N0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedMesh, ::testing::ValuesIn(MeshPairs),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace gear::testing
