@@ -222,3 +222,127 @@ INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedMesh, ::testing::ValuesIn(Mes
 
 } // namespace
 } // namespace gear::testing
+
+namespace gear::testing {
+namespace {
+
+// How long one pinion tooth's upper flank stays in contact, in pinion
+// pitches: over the transverse contact ratio (1.4). In contact the gap is the
+// tight mesh's own (a chord error's size); past each end it opens with the
+// square of the turn, gap - g0 = k (phi - phi_end)^2, so the square root of
+// the opening is a straight line in the turn whose zero is the end. It is
+// fitted on each side where the opening lies between two small gaps, well
+// above the chord errors and close enough to the end for the square to hold.
+double ContactTurn(const ring::MeshGeometry& mesh, const ring::PolarTooth& pinion,
+                   const ring::PolarTooth& ringPolar, double low, double high) {
+    const double pitch = 2 * Pi / mesh.z1;
+    const auto gap = [&](double phi) {
+        return ring::ContactOf(mesh, pinion, ringPolar, phi, 0).gap[0];
+    };
+    // A coarse pass over three pitches either side finds the contact.
+    constexpr int Coarse = 600;
+    const double from = -3 * pitch, step = 6 * pitch / Coarse;
+    std::vector<double> gaps(Coarse + 1);
+    for (int i = 0; i <= Coarse; ++i)
+        gaps[static_cast<std::size_t>(i)] = gap(from + step * i);
+    const double least = *std::min_element(gaps.begin(), gaps.end());
+    // The tight mesh's own gap: the median over the steps near the least.
+    std::vector<double> near;
+    int first = Coarse, last = 0;
+    for (int i = 0; i <= Coarse; ++i)
+        if (gaps[static_cast<std::size_t>(i)] <= least + 0.1 * Micron) {
+            near.push_back(gaps[static_cast<std::size_t>(i)]);
+            first = std::min(first, i);
+            last = std::max(last, i);
+        }
+    std::nth_element(near.begin(), near.begin() + static_cast<long>(near.size() / 2), near.end());
+    const double g0 = near[near.size() / 2];
+    const auto opening = [&](double phi) { return gap(phi) - g0; };
+    // The turn, from `in` (opening below `level`) towards `out`, where the
+    // opening reaches `level`.
+    const auto reach = [&](double in, double out, double level) {
+        for (int k = 0; k < 48; ++k) {
+            const double middle = 0.5 * (in + out);
+            (opening(middle) < level ? in : out) = middle;
+        }
+        return 0.5 * (in + out);
+    };
+    const double middle = from + step * 0.5 * (first + last);
+    const auto end = [&](double edge, double direction) {
+        double out = edge;
+        while (opening(out) < high)
+            out += direction * step;
+        const double a = reach(middle, out, low), b = reach(middle, out, high);
+        // Least squares of sqrt(opening) on the turn over [a, b], a parabola
+        // (the opening's cube bends the line), measured from a.
+        constexpr int Samples = 32;
+        double m[3][4] = {};
+        for (int k = 0; k <= Samples; ++k) {
+            const double t = (b - a) * k / Samples;
+            const double y = std::sqrt(std::max(opening(a + t), 0.0));
+            const double row[3] = {1, t, t * t};
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j)
+                    m[i][j] += row[i] * row[j];
+                m[i][3] += row[i] * y;
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int r = i + 1; r < 3; ++r) {
+                const double f = m[r][i] / m[i][i];
+                for (int j = i; j < 4; ++j)
+                    m[r][j] -= f * m[i][j];
+            }
+        double c[3];
+        for (int i = 2; i >= 0; --i) {
+            c[i] = m[i][3];
+            for (int j = i + 1; j < 3; ++j)
+                c[i] -= m[i][j] * c[j];
+            c[i] /= m[i][i];
+        }
+        // The root of c0 + c1 t + c2 t^2 nearest t = 0 (a little inside a).
+        const double disc = std::sqrt(std::max(c[1] * c[1] - 4 * c[2] * c[0], 0.0));
+        const double r1 = (-c[1] + disc) / (2 * c[2]), r2 = (-c[1] - disc) / (2 * c[2]);
+        return a + (std::fabs(r1) < std::fabs(r2) ? r1 : r2);
+    };
+    return std::fabs(end(from + step * last, 1) - end(from + step * first, -1)) / pitch;
+}
+
+// Pairs clear of every row, their rings' involute reaching the tip, and
+// SDP's Table 5-4 pair (m = 1, z2 = 50; "Elements of Metric Gear
+// Technology", section 5, quoted second-hand, printed eps 2.014) cut by a
+// cutter that trims it.
+const Pair RunningPairs[] = {
+    {"LargePinionShiftZ20Z60", 20, 0.8, 60, 0.2, 22, 0},
+    {"LargeRingShiftZ20Z60", 20, 0, 60, 1.0, 22, 0},
+    // Cut by a cutter of the pinion's teeth, the ring loses its tips'
+    // corners in the cutter's roll: the contact ends where the cut involute
+    // ends, short of the nominal tip the store's ratio counts.
+    {"SdpTable5_4Z44CutByZ44", 44, 0, 50, 0.11, 44, 0, 1, 0, "eps"},
+};
+
+class RingChecksSimulatedContactRatio : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(RingChecksSimulatedContactRatio, ContactTurnOverThePitchIsTheStoresEpsAlpha) {
+    const Pair& p = GetParam();
+    const TGearResults g = StoreOf(p);
+    const Outlines o = OutlinesOf(g, 1e-6);
+    const ring::MeshGeometry mesh{o.pinion.tooth, g.Z1, o.ring.tooth, g.Z2, g.Aw};
+    const ring::PolarTooth pinion(o.pinion.tooth, g.Z1), ringPolar(o.ring.tooth, g.Z2);
+    const double eps = ContactTurn(mesh, pinion, ringPolar, 0.02 * Micron, 0.3 * Micron);
+    const double wider = ContactTurn(mesh, pinion, ringPolar, 0.05 * Micron, 1 * Micron);
+    std::printf("[ contact ] %s: eps store %.5f, simulated %.5f (fitted wider %.5f)\n", p.name,
+                g.EpsAlpha, eps, wider);
+    if (std::string(p.safeSide) == "eps") {
+        EXPECT_TRUE(o.ring.trimmed);
+        EXPECT_LT(eps, g.EpsAlpha - 0.1);
+    } else {
+        EXPECT_NEAR(eps, g.EpsAlpha, 0.001);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedContactRatio, ::testing::ValuesIn(RunningPairs),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace gear::testing
