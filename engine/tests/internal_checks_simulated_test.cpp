@@ -346,3 +346,59 @@ INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedContactRatio, ::testing::Valu
 
 } // namespace
 } // namespace gear::testing
+
+namespace gear::testing {
+namespace {
+
+// Row i (SDP (5-9), (5-10), page T-45, the cutter for the pinion) from the
+// store, against the cutter fed along the line of centres into the ring the
+// store's cutter cut, at a dozen turns across a pitch, from its tip inside
+// the bore to the machine centre distance. Rings on both sides of SDP's
+// Table 5-3a least ring (cutter 15: 34, cutter 24: 42; the store's nominal
+// tips are the table's, m (zc + 2.5) and m (z2 - 2)).
+struct FeedRow {
+    Pair pair;
+    // Row i fails, yet the straight plunge takes nothing: the row (and SDP's
+    // table) keeps a margin the plunge does not need.
+    bool safeSide = false;
+};
+
+const FeedRow FeedRows[] = {
+    {{"Cutter15Z28", 20, 0, 28, 0, 15, 0, 1}},
+    {{"Cutter15Z31", 20, 0, 31, 0, 15, 0, 1}},
+    {{"Cutter15Z32", 20, 0, 32, 0, 15, 0, 1}, true},
+    {{"Cutter15Z33", 20, 0, 33, 0, 15, 0, 1}, true},
+    {{"Cutter15Z34", 20, 0, 34, 0, 15, 0, 1}},
+    {{"Cutter15Z36", 20, 0, 36, 0, 15, 0, 1}},
+    {{"Cutter24Z38", 30, 0, 38, 0, 24, 0, 1}},
+    {{"Cutter24Z42", 30, 0, 42, 0, 24, 0, 1}},
+    {{"Cutter24Z44", 30, 0, 44, 0, 24, 0, 1}},
+};
+
+class RingChecksSimulatedFeed : public ::testing::TestWithParam<FeedRow> {};
+
+TEST_P(RingChecksSimulatedFeed, PlungeTrimsWhereTheStoresRowISays) {
+    const FeedRow& row = GetParam();
+    const TGearResults g = StoreOf(row.pair);
+    const CutterSetup s = RingSetupOf(g);
+    const ToothForm ringForm = form::CutOneTooth(s, Tolerance);
+    const std::vector<Point> cutter = ring::CutterToothPolygon(s, 1e-5);
+    const double out = s.da / 2 - s.da0 / 2 - 0.05 * s.m;
+    double deepest = 0;
+    for (int k = 0; k < 12; ++k) {
+        const double phase = 2 * Pi / s.z0 * k / 12;
+        deepest = std::max(deepest, ring::RadialFeedDepth(cutter, s.z0, ringForm.tooth, s.z, phase,
+                                                          out, g.Aw0, 400));
+    }
+    std::printf("[ feed ] %s: row i %d, plunge %.4f um, trimmed in the roll %d\n", row.pair.name,
+                g.NoTrimming, deepest / Micron, ringForm.trimmed);
+    const bool trims = deepest > Micron;
+    EXPECT_FALSE(trims && g.NoTrimming) << "row i passes a trimming";
+    EXPECT_EQ(!trims && !g.NoTrimming, row.safeSide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedFeed, ::testing::ValuesIn(FeedRows),
+                         [](const auto& row) { return std::string(row.param.pair.name); });
+
+} // namespace
+} // namespace gear::testing
