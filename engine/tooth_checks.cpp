@@ -105,6 +105,11 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
     // The mating tip must not reach below the boundary point.
     g.NoInterference1 = g.RhoL1 <= g.RhoP1;
     g.NoInterference2 = g.Internal ? g.RhoP2 <= g.RhoL2 : g.RhoL2 <= g.RhoP2;
+    // Past the line of action a pinion's tip goes on outward, to aw + ra1 on
+    // the line of centres, and must stay inside the ring's root circle
+    // 2 aw0 + da0: a cutter's tip typed short brings that root in below the
+    // pinion's tip while the contact path stays on the involute.
+    if (g.Internal && !(Ext(g.Aw) + 0.5L * g.Da1 <= 0.5L * g.Df2)) g.NoInterference2 = 0;
     g.BoundaryOnInvolute1 = g.RhoL1 >= 0.0;
     g.BoundaryOnInvolute2 = g.Internal || g.RhoL2 >= 0.0;
     // The mating tip not past the base point of the line of action.

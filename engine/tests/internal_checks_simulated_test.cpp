@@ -150,9 +150,9 @@ Verdicts VerdictsOf(const TGearResults& g) {
 
 void Print(const char* name, const TGearResults& g, const Verdicts& v) {
     std::printf("[ checks ] %s: e %d f %d g %d h %d i %d N0 %d; rho_p1 %.4f rho_l1 %.4f rho_p2 "
-                "%.4f rho_l2 %.4f rho_a2 %.4f N0 %.4f eps %.5f\n",
+                "%.4f rho_l2 %.4f rho_a2 %.4f N0 %.4f eps %.5f; tip to root %.4f\n",
                 name, v.e, v.f, v.g, v.h, v.i, v.n0, g.RhoP1, g.RhoL1, g.RhoP2, g.RhoL2, g.RhoA2,
-                g.Aw0 * std::sin(g.AlphaTw0), g.EpsAlpha);
+                g.Aw0 * std::sin(g.AlphaTw0), g.EpsAlpha, 0.5 * g.Df2 - g.Aw - 0.5 * g.Da1);
 }
 
 // Pairs on both sides of rows e, f, g and h, all through the entries: the
@@ -175,12 +175,14 @@ const Pair MeshPairs[] = {
     {"LargeRingShiftZ20Z60", 20, 0, 60, 1.0, 22, 0},
     {"NegativeRingShiftZ20Z60", 20, 0.3, 60, -0.4, 22, 0, 2, 0, "f"},
     {"SmallCutterZ25Z40", 25, 0.4, 40, 0.6, 12, 0, 2, 0, "f"},
-    // A cutter's tip typed short of the nominal: the ring's root comes in
-    // to 2 aw0 + da0 and the pinion's tip, going on outward past the line of
-    // action to aw + ra1, cuts into the ring's fillet and root (1 mm deep
-    // here) while row g, which looks along the line of action only, holds.
-    // The pinion's tip path needs a check of its own (not made yet).
-    {"ShortCutterTipZ20Z60", 20, 0.8, 60, 0.2, 22, 0, 2, 45.6, "", "g"},
+    // A cutter's tip typed short of the nominal brings the ring's root
+    // 2 aw0 + da0 in; the pinion's tip, going on outward past the line of
+    // action to aw + ra1, cuts into the ring's root while the contact path
+    // stays on the involute: row g looks at the pinion's tip path too. On
+    // either side of the root just clear of the tip, and well past it.
+    {"TipJustInsideTheRoot", 20, 0.8, 60, 0.2, 22, 0, 2, 47.6},
+    {"TipJustPastTheRoot", 20, 0.8, 60, 0.2, 22, 0, 2, 47.57},
+    {"ShortCutterTipZ20Z60", 20, 0.8, 60, 0.2, 22, 0, 2, 45.6},
     {"ShorterCutterTipZ20Z60", 20, 0.8, 60, 0.2, 22, 0, 2, 44.8},
 };
 
