@@ -79,6 +79,10 @@ void RingChecks(TGearResults& g) {
     g.CutterTipClear = FreeOfTipInterference(machine);
     g.NoTrimming = FreeOfRadialTrimming(machine);
     g.RadialAssemblyClear = FreeOfRadialTrimming(pair);
+    // Past N0 (rho_a2 < aw0 sin(alpha_tw0)) the cutter's flank below its
+    // base circle cuts the ring's tip corner, and the involute ends short of
+    // the tip the contact ratio and row f count on.
+    g.TipOutsideN0 = Ext(g.RhoA2) >= Ext(g.Aw0) * Sin(g.AlphaTw0);
 }
 
 } // namespace
@@ -149,6 +153,7 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
         g.Sna2 = TipThickness(g, a, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
         // No ring, no cutter: nothing of theirs to fail.
         g.TipClear = g.CutterTipClear = g.NoTrimming = g.RadialAssemblyClear = 1;
+        g.TipOutsideN0 = 1;
     }
     g.TipsNotPointed = g.Sna1 > 0.0 && g.Sna2 > 0.0;
 }

@@ -138,14 +138,9 @@ struct Verdicts {
     bool e, f, g, h, i, n0;
 };
 
-// Row N0: the ring's tip circle reaches no farther in than the machine
-// mesh's interference point, rho_a2 >= aw0 sin(alpha_tw0), else the cutter's
-// involute never reaches the ring's tip.
-bool TipOutsideN0(const TGearResults& g) { return g.RhoA2 >= g.Aw0 * std::sin(g.AlphaTw0); }
-
 Verdicts VerdictsOf(const TGearResults& g) {
     return {g.InvoluteClear != 0, g.NoInterference1 != 0, g.NoInterference2 != 0,
-            g.TipClear != 0,      g.NoTrimming != 0,      TipOutsideN0(g)};
+            g.TipClear != 0,      g.NoTrimming != 0,      g.TipOutsideN0 != 0};
 }
 
 void Print(const char* name, const TGearResults& g, const Verdicts& v) {
