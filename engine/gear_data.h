@@ -110,6 +110,9 @@ struct TGearResults {
     Flag NoTrimming = 0, RadialAssemblyClear = 0;
     Flag TipsNotPointed = 0;
     Flag ContactRatioOk = 0;
+    // The ring's tip circle reaches no farther in than the machine mesh's
+    // interference point N0, so the cutter's involute reaches the ring's tip.
+    Flag TipOutsideN0 = 0;
 };
 
 } // namespace gear

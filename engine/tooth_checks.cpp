@@ -79,6 +79,10 @@ void RingChecks(TGearResults& g) {
     g.CutterTipClear = FreeOfTipInterference(machine);
     g.NoTrimming = FreeOfRadialTrimming(machine);
     g.RadialAssemblyClear = FreeOfRadialTrimming(pair);
+    // Past N0 (rho_a2 < aw0 sin(alpha_tw0)) the cutter's flank below its
+    // base circle cuts the ring's tip corner, and the involute ends short of
+    // the tip the contact ratio and row f count on.
+    g.TipOutsideN0 = Ext(g.RhoA2) >= Ext(g.Aw0) * Sin(g.AlphaTw0);
 }
 
 } // namespace
@@ -105,6 +109,11 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
     // The mating tip must not reach below the boundary point.
     g.NoInterference1 = g.RhoL1 <= g.RhoP1;
     g.NoInterference2 = g.Internal ? g.RhoP2 <= g.RhoL2 : g.RhoL2 <= g.RhoP2;
+    // Past the line of action a pinion's tip goes on outward, to aw + ra1 on
+    // the line of centres, and must stay inside the ring's root circle
+    // 2 aw0 + da0: a cutter's tip typed short brings that root in below the
+    // pinion's tip while the contact path stays on the involute.
+    if (g.Internal && !(Ext(g.Aw) + 0.5L * g.Da1 <= 0.5L * g.Df2)) g.NoInterference2 = 0;
     g.BoundaryOnInvolute1 = g.RhoL1 >= 0.0;
     g.BoundaryOnInvolute2 = g.Internal || g.RhoL2 >= 0.0;
     // The mating tip not past the base point of the line of action.
@@ -147,6 +156,7 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
         g.Sna2 = TipThickness(g, a, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
         // No ring, no cutter: nothing of theirs to fail.
         g.TipClear = g.CutterTipClear = g.NoTrimming = g.RadialAssemblyClear = 1;
+        g.TipOutsideN0 = 1;
     }
     g.TipsNotPointed = g.Sna1 > 0.0 && g.Sna2 > 0.0;
 }

@@ -146,6 +146,7 @@ constexpr Check kChecks[] = {
     {"RadialAssemblyClear", &G::RadialAssemblyClear},
     {"TipsNotPointed", &G::TipsNotPointed},
     {"ContactRatioOk", &G::ContactRatioOk},
+    {"TipOutsideN0", &G::TipOutsideN0},
 };
 
 // Members that are neither a quantity nor a check of the pair: the variant

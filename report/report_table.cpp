@@ -30,6 +30,7 @@ constexpr Check NoTrimming{&G::NoTrimming};
 constexpr Check RadialAssemblyClear{&G::RadialAssemblyClear};
 constexpr Check TipsNotPointed{&G::TipsNotPointed};
 constexpr Check ContactRatioOk{&G::ContactRatioOk};
+constexpr Check TipOutsideN0{&G::TipOutsideN0};
 
 constexpr ReportLine kBasicGeometry[] = {
     Title("Основные геометрические параметры:"),
@@ -235,6 +236,8 @@ constexpr ReportLine kMeshingChecks[] = {
                      "Имеется интерференция вершин при входе и выходе из зацепления!")),
     Internal(Verdict(CutterTipClear, "Интерференция вершин долбяка и колеса отсутствует!",
                      "Имеется интерференция вершин долбяка и колеса!")),
+    Internal(Verdict(TipOutsideN0, "Эвольвента колеса доходит до вершин его зубьев!",
+                     "Вершины зубьев колеса за точкой N0: долбяк срезает их эвольвенту!")),
     Internal(Verdict(NoTrimming, "Срезания зубьев колеса при радиальной подаче долбяка нет!",
                      "Имеется срезание зубьев колеса при радиальной подаче долбяка!")),
     Internal(Verdict(RadialAssemblyClear, "Радиальная сборка шестерни с колесом возможна!",

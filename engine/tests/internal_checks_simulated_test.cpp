@@ -1,0 +1,401 @@
+// The internal pair's checks as the calculation writes them into the store,
+// against the pinion rolled inside the ring and the cutter fed into the ring,
+// simulated on outlines cut from the same store's numbers: the pinion by the
+// rack (CutOneTooth of the rack), the ring by the shaper cutter
+// (CutOneTooth of the cutter, a sharp cutter's tip, as the program has no
+// entry for its rounding). Each row is a pair a user can type; together they
+// lie on both sides of each limit.
+#include "ring_cutting_simulation.h"
+#include "ring_mesh_simulation.h"
+#include "store_calculation.h"
+#include "tooth_form.h"
+#include "tooth_form_cutter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace gear::testing {
+namespace {
+
+using form::CutterSetup;
+using form::Point;
+using form::ToothForm;
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Micron = 0.001;
+// The outlines' chord tolerance; an overlap deeper than Overlap is one.
+constexpr double Tolerance = 2e-5, Overlap = 0.5 * Micron;
+
+struct Pair {
+    const char* name;
+    double z1, x1, z2, x2, z0, x0;
+    double m = 2;
+    double da0 = 0; // 0: the cutter's nominal tip
+    // The rows that fail while the outlines stay clear: the check is on the
+    // safe side there (see the table).
+    const char* safeSide = "";
+    // The rows that hold while the outlines overlap: a limit the checks miss.
+    const char* missed = "";
+};
+
+TGearInput InputOf(const Pair& p) {
+    TGearInput in;
+    in.Pair = PairKind::Internal;
+    in.Z1 = p.z1;
+    in.Z2 = p.z2;
+    in.M = p.m;
+    in.Alpha = 20;
+    in.HaStar = 1;
+    in.HlStar = 2;
+    in.CStar = 0.25;
+    in.X1 = p.x1;
+    in.X2 = p.x2;
+    in.B1 = in.B2 = 20;
+    in.Z0 = p.z0;
+    in.X0 = p.x0;
+    in.Da0 = p.da0;
+    return in;
+}
+
+TGearResults StoreOf(const Pair& p) {
+    const StoreCalculation calc = CalculateStore(InputOf(p), {p.m * p.z1, p.m * p.z2});
+    EXPECT_TRUE(calc.Ok()) << p.name << ": " << (calc.fault ? calc.fault->message : "");
+    return calc.store;
+}
+
+// The ring as the store's cutter cuts it.
+CutterSetup RingSetupOf(const TGearResults& g) {
+    CutterSetup s;
+    s.m = g.M;
+    s.alpha = g.Alpha;
+    s.beta = std::fabs(g.Beta);
+    s.z0 = g.Z0;
+    s.x0 = g.X0;
+    s.da0 = g.Da0;
+    s.tipRadius = 0;
+    s.z = g.Z2;
+    s.x = g.X2;
+    s.da = g.Da2;
+    return s;
+}
+
+struct Outlines {
+    ToothForm pinion, ring;
+};
+
+Outlines OutlinesOf(const TGearResults& g, double tolerance = Tolerance) {
+    return {form::CutOneTooth(form::SetupOf(g, form::Member::Pinion, form::TipModification::None),
+                              tolerance),
+            form::CutOneTooth(RingSetupOf(g), tolerance)};
+}
+
+// Where the outlines overlap as the pinion turns through a pitch: on the
+// pinion's fillet (below its involute's start), on the ring's fillet (beyond
+// its involute's end), or between the involutes and tips (the tips' paths
+// across each other).
+struct Overlaps {
+    double pinionFillet = 0, ringFillet = 0, tips = 0;
+    double belowPinionBase = 0; // the part of the pinion's fillet below its base circle
+};
+
+Overlaps OverlapsOf(const TGearResults& g, const Outlines& o, long steps) {
+    const ring::MeshGeometry mesh{o.pinion.tooth, g.Z1, o.ring.tooth, g.Z2, g.Aw};
+    const ring::PolarTooth pinion(o.pinion.tooth, g.Z1), ringPolar(o.ring.tooth, g.Z2);
+    // The circles where the involutes end, a chord tolerance's margin kept.
+    const double pinionForm = 0.5 * std::max(o.pinion.formDiameter, g.Db1) + 2 * Tolerance;
+    const double ringForm = 0.5 * o.ring.formDiameter - 2 * Tolerance;
+    const double pitch = 2 * Pi / g.Z1;
+    Overlaps found;
+    for (long i = 0; i < steps; ++i) {
+        const double phi = pitch * static_cast<double>(i) / static_cast<double>(steps);
+        for (int k = 0; k < g.Z1; ++k) {
+            const double toothAngle = std::remainder(phi + pitch * k, 2 * Pi);
+            if (std::fabs(toothAngle) > Pi / 2) continue;
+            const ring::ToothContact c = ring::ContactOf(mesh, pinion, ringPolar, phi, k);
+            for (int side : {0, 1}) {
+                const double depth = -c.gap[side];
+                if (depth <= 0) continue;
+                double& into = c.pinionRadius[side] < pinionForm ? found.pinionFillet
+                               : c.ringRadius[side] > ringForm   ? found.ringFillet
+                                                                 : found.tips;
+                into = std::max(into, depth);
+                if (c.pinionRadius[side] < 0.5 * g.Db1)
+                    found.belowPinionBase = std::max(found.belowPinionBase, depth);
+            }
+        }
+    }
+    return found;
+}
+
+// The rows of the checks the calculation wrote.
+struct Verdicts {
+    bool e, f, g, h, i, n0;
+};
+
+Verdicts VerdictsOf(const TGearResults& g) {
+    return {g.InvoluteClear != 0, g.NoInterference1 != 0, g.NoInterference2 != 0,
+            g.TipClear != 0,      g.NoTrimming != 0,      g.TipOutsideN0 != 0};
+}
+
+void Print(const char* name, const TGearResults& g, const Verdicts& v) {
+    std::printf("[ checks ] %s: e %d f %d g %d h %d i %d N0 %d; rho_p1 %.4f rho_l1 %.4f rho_p2 "
+                "%.4f rho_l2 %.4f rho_a2 %.4f N0 %.4f eps %.5f; tip to root %.4f\n",
+                name, v.e, v.f, v.g, v.h, v.i, v.n0, g.RhoP1, g.RhoL1, g.RhoP2, g.RhoL2, g.RhoA2,
+                g.Aw0 * std::sin(g.AlphaTw0), g.EpsAlpha, 0.5 * g.Df2 - g.Aw - 0.5 * g.Da1);
+}
+
+// Pairs on both sides of rows e, f, g and h, all through the entries: the
+// shifts, the teeth and the cutter.
+// Row f takes the ring's tip as the end of its involute and the pinion's
+// rack-cut fillet as lying wherever its involute does not: on the safe side
+// where the ring's tip lies past N0 (the cutter left the ring's tip corner
+// below its involute) or where the cutter's own roll took the ring's tip
+// corners (a small difference of teeth); there the simulation finds the
+// ring's tip clear of the pinion's fillet though row f fails. Row h (SDP's
+// trochoid rule on the nominal tips) is likewise on the safe side where the
+// cutter's roll has already taken the corners the pinion's tip would meet.
+const Pair MeshPairs[] = {
+    {"Module2Z20Z60", 20, 0.3, 60, 0.5, 22, 0},
+    {"Module2Z20Z60Unshifted", 20, 0, 60, 0, 22, 0},
+    {"Module2Z17Z40", 17, 0, 40, 0, 17, 0},
+    {"SmallDifferenceZ44Z50", 44, 0, 50, 0.11, 44, 0, 1, 0, "f"},
+    {"SmallDifferenceZ44Z50NoShift", 44, 0, 50, 0, 44, 0, 1, 0, "fh"},
+    {"LargePinionShiftZ20Z60", 20, 0.8, 60, 0.2, 22, 0},
+    {"LargeRingShiftZ20Z60", 20, 0, 60, 1.0, 22, 0},
+    {"NegativeRingShiftZ20Z60", 20, 0.3, 60, -0.4, 22, 0, 2, 0, "f"},
+    {"SmallCutterZ25Z40", 25, 0.4, 40, 0.6, 12, 0, 2, 0, "f"},
+    // A cutter's tip typed short of the nominal brings the ring's root
+    // 2 aw0 + da0 in; the pinion's tip, going on outward past the line of
+    // action to aw + ra1, cuts into the ring's root while the contact path
+    // stays on the involute: row g looks at the pinion's tip path too. On
+    // either side of the root just clear of the tip, and well past it.
+    {"TipJustInsideTheRoot", 20, 0.8, 60, 0.2, 22, 0, 2, 47.6},
+    {"TipJustPastTheRoot", 20, 0.8, 60, 0.2, 22, 0, 2, 47.57},
+    {"ShortCutterTipZ20Z60", 20, 0.8, 60, 0.2, 22, 0, 2, 45.6},
+    {"ShorterCutterTipZ20Z60", 20, 0.8, 60, 0.2, 22, 0, 2, 44.8},
+};
+
+class RingChecksSimulatedMesh : public ::testing::TestWithParam<Pair> {};
+
+// The outlines overlap where and only where a row fails: on the pinion's
+// fillet where f fails (below its base circle where e fails too), on the
+// ring's fillet where g fails, between the tips where h fails.
+TEST_P(RingChecksSimulatedMesh, OverlapsWhereTheStoresChecksSay) {
+    const Pair& p = GetParam();
+    const TGearResults g = StoreOf(p);
+    const Verdicts v = VerdictsOf(g);
+    Print(p.name, g, v);
+    const Outlines o = OutlinesOf(g);
+    const Overlaps found = OverlapsOf(g, o, 1500);
+    std::printf("[ simulated ] %s: pinion's fillet %.4f um (below base %.4f), ring's fillet "
+                "%.4f um, tips %.4f um; ring past N0 %d, trimmed in the roll %d\n",
+                p.name, found.pinionFillet / Micron, found.belowPinionBase / Micron,
+                found.ringFillet / Micron, found.tips / Micron, o.ring.undercut, o.ring.trimmed);
+    const std::string safeSide = p.safeSide;
+    // A check passes no overlap, and fails on clear outlines only where the
+    // row says so.
+    const std::string missed = p.missed;
+    const auto agree = [&](char row, bool overlaps, bool holds) {
+        EXPECT_EQ(overlaps && holds, missed.find(row) != std::string::npos)
+            << "row " << row << " passes an overlap";
+        const bool safe = safeSide.find(row) != std::string::npos;
+        EXPECT_EQ(!overlaps && !holds, safe) << "row " << row;
+    };
+    agree('f', found.pinionFillet > Overlap, v.f);
+    agree('e', found.belowPinionBase > Overlap, v.e);
+    agree('g', found.ringFillet > Overlap, v.g);
+    agree('h', found.tips > Overlap, v.h);
+    EXPECT_EQ(o.ring.undercut, !v.n0) << "row N0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedMesh, ::testing::ValuesIn(MeshPairs),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace gear::testing
+
+namespace gear::testing {
+namespace {
+
+// How long one pinion tooth's upper flank stays in contact, in pinion
+// pitches: over the transverse contact ratio (1.4). In contact the gap is the
+// tight mesh's own (a chord error's size); past each end it opens with the
+// square of the turn, gap - g0 = k (phi - phi_end)^2, so the square root of
+// the opening is a straight line in the turn whose zero is the end. It is
+// fitted on each side where the opening lies between two small gaps, well
+// above the chord errors and close enough to the end for the square to hold.
+double ContactTurn(const ring::MeshGeometry& mesh, const ring::PolarTooth& pinion,
+                   const ring::PolarTooth& ringPolar, double low, double high) {
+    const double pitch = 2 * Pi / mesh.z1;
+    const auto gap = [&](double phi) {
+        return ring::ContactOf(mesh, pinion, ringPolar, phi, 0).gap[0];
+    };
+    // A coarse pass over three pitches either side finds the contact.
+    constexpr int Coarse = 600;
+    const double from = -3 * pitch, step = 6 * pitch / Coarse;
+    std::vector<double> gaps(Coarse + 1);
+    for (int i = 0; i <= Coarse; ++i)
+        gaps[static_cast<std::size_t>(i)] = gap(from + step * i);
+    const double least = *std::min_element(gaps.begin(), gaps.end());
+    // The tight mesh's own gap: the median over the steps near the least.
+    std::vector<double> near;
+    int first = Coarse, last = 0;
+    for (int i = 0; i <= Coarse; ++i)
+        if (gaps[static_cast<std::size_t>(i)] <= least + 0.1 * Micron) {
+            near.push_back(gaps[static_cast<std::size_t>(i)]);
+            first = std::min(first, i);
+            last = std::max(last, i);
+        }
+    std::nth_element(near.begin(), near.begin() + static_cast<long>(near.size() / 2), near.end());
+    const double g0 = near[near.size() / 2];
+    const auto opening = [&](double phi) { return gap(phi) - g0; };
+    // The turn, from `in` (opening below `level`) towards `out`, where the
+    // opening reaches `level`.
+    const auto reach = [&](double in, double out, double level) {
+        for (int k = 0; k < 48; ++k) {
+            const double middle = 0.5 * (in + out);
+            (opening(middle) < level ? in : out) = middle;
+        }
+        return 0.5 * (in + out);
+    };
+    const double middle = from + step * 0.5 * (first + last);
+    const auto end = [&](double edge, double direction) {
+        double out = edge;
+        while (opening(out) < high)
+            out += direction * step;
+        const double a = reach(middle, out, low), b = reach(middle, out, high);
+        // Least squares of sqrt(opening) on the turn over [a, b], a parabola
+        // (the opening's cube bends the line), measured from a.
+        constexpr int Samples = 32;
+        double m[3][4] = {};
+        for (int k = 0; k <= Samples; ++k) {
+            const double t = (b - a) * k / Samples;
+            const double y = std::sqrt(std::max(opening(a + t), 0.0));
+            const double row[3] = {1, t, t * t};
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j)
+                    m[i][j] += row[i] * row[j];
+                m[i][3] += row[i] * y;
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int r = i + 1; r < 3; ++r) {
+                const double f = m[r][i] / m[i][i];
+                for (int j = i; j < 4; ++j)
+                    m[r][j] -= f * m[i][j];
+            }
+        double c[3];
+        for (int i = 2; i >= 0; --i) {
+            c[i] = m[i][3];
+            for (int j = i + 1; j < 3; ++j)
+                c[i] -= m[i][j] * c[j];
+            c[i] /= m[i][i];
+        }
+        // The root of c0 + c1 t + c2 t^2 nearest t = 0 (a little inside a).
+        const double disc = std::sqrt(std::max(c[1] * c[1] - 4 * c[2] * c[0], 0.0));
+        const double r1 = (-c[1] + disc) / (2 * c[2]), r2 = (-c[1] - disc) / (2 * c[2]);
+        return a + (std::fabs(r1) < std::fabs(r2) ? r1 : r2);
+    };
+    return std::fabs(end(from + step * last, 1) - end(from + step * first, -1)) / pitch;
+}
+
+// Pairs clear of every row, their rings' involute reaching the tip, and
+// SDP's Table 5-4 pair (m = 1, z2 = 50; "Elements of Metric Gear
+// Technology", section 5, quoted second-hand, printed eps 2.014) cut by a
+// cutter that trims it.
+const Pair RunningPairs[] = {
+    {"LargePinionShiftZ20Z60", 20, 0.8, 60, 0.2, 22, 0},
+    {"LargeRingShiftZ20Z60", 20, 0, 60, 1.0, 22, 0},
+    // Cut by a cutter of the pinion's teeth, the ring loses its tips'
+    // corners in the cutter's roll: the contact ends where the cut involute
+    // ends, short of the nominal tip the store's ratio counts.
+    {"SdpTable5_4Z44CutByZ44", 44, 0, 50, 0.11, 44, 0, 1, 0, "eps"},
+};
+
+class RingChecksSimulatedContactRatio : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(RingChecksSimulatedContactRatio, ContactTurnOverThePitchIsTheStoresEpsAlpha) {
+    const Pair& p = GetParam();
+    const TGearResults g = StoreOf(p);
+    const Outlines o = OutlinesOf(g, 1e-6);
+    const ring::MeshGeometry mesh{o.pinion.tooth, g.Z1, o.ring.tooth, g.Z2, g.Aw};
+    const ring::PolarTooth pinion(o.pinion.tooth, g.Z1), ringPolar(o.ring.tooth, g.Z2);
+    const double eps = ContactTurn(mesh, pinion, ringPolar, 0.02 * Micron, 0.3 * Micron);
+    const double wider = ContactTurn(mesh, pinion, ringPolar, 0.05 * Micron, 1 * Micron);
+    std::printf("[ contact ] %s: eps store %.5f, simulated %.5f (fitted wider %.5f)\n", p.name,
+                g.EpsAlpha, eps, wider);
+    if (std::string(p.safeSide) == "eps") {
+        EXPECT_TRUE(o.ring.trimmed);
+        EXPECT_LT(eps, g.EpsAlpha - 0.1);
+    } else {
+        EXPECT_NEAR(eps, g.EpsAlpha, 0.001);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedContactRatio, ::testing::ValuesIn(RunningPairs),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace gear::testing
+
+namespace gear::testing {
+namespace {
+
+// Row i (SDP (5-9), (5-10), page T-45, the cutter for the pinion) from the
+// store, against the cutter fed along the line of centres into the ring the
+// store's cutter cut, at a dozen turns across a pitch, from its tip inside
+// the bore to the machine centre distance. Rings on both sides of SDP's
+// Table 5-3a least ring (cutter 15: 34, cutter 24: 42; the store's nominal
+// tips are the table's, m (zc + 2.5) and m (z2 - 2)).
+struct FeedRow {
+    Pair pair;
+    // Row i fails, yet the straight plunge takes nothing: the row (and SDP's
+    // table) keeps a margin the plunge does not need.
+    bool safeSide = false;
+};
+
+const FeedRow FeedRows[] = {
+    {{"Cutter15Z28", 20, 0, 28, 0, 15, 0, 1}},
+    {{"Cutter15Z31", 20, 0, 31, 0, 15, 0, 1}},
+    {{"Cutter15Z32", 20, 0, 32, 0, 15, 0, 1}, true},
+    {{"Cutter15Z33", 20, 0, 33, 0, 15, 0, 1}, true},
+    {{"Cutter15Z34", 20, 0, 34, 0, 15, 0, 1}},
+    {{"Cutter15Z36", 20, 0, 36, 0, 15, 0, 1}},
+    {{"Cutter24Z38", 30, 0, 38, 0, 24, 0, 1}},
+    {{"Cutter24Z42", 30, 0, 42, 0, 24, 0, 1}},
+    {{"Cutter24Z44", 30, 0, 44, 0, 24, 0, 1}},
+};
+
+class RingChecksSimulatedFeed : public ::testing::TestWithParam<FeedRow> {};
+
+TEST_P(RingChecksSimulatedFeed, PlungeTrimsWhereTheStoresRowISays) {
+    const FeedRow& row = GetParam();
+    const TGearResults g = StoreOf(row.pair);
+    const CutterSetup s = RingSetupOf(g);
+    const ToothForm ringForm = form::CutOneTooth(s, Tolerance);
+    const std::vector<Point> cutter = ring::CutterToothPolygon(s, 1e-5);
+    const double out = s.da / 2 - s.da0 / 2 - 0.05 * s.m;
+    double deepest = 0;
+    for (int k = 0; k < 12; ++k) {
+        const double phase = 2 * Pi / s.z0 * k / 12;
+        deepest = std::max(deepest, ring::RadialFeedDepth(cutter, s.z0, ringForm.tooth, s.z, phase,
+                                                          out, g.Aw0, 400));
+    }
+    std::printf("[ feed ] %s: row i %d, plunge %.4f um, trimmed in the roll %d\n", row.pair.name,
+                g.NoTrimming, deepest / Micron, ringForm.trimmed);
+    const bool trims = deepest > Micron;
+    EXPECT_FALSE(trims && g.NoTrimming) << "row i passes a trimming";
+    EXPECT_EQ(!trims && !g.NoTrimming, row.safeSide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RingChecksSimulatedFeed, ::testing::ValuesIn(FeedRows),
+                         [](const auto& row) { return std::string(row.param.pair.name); });
+
+} // namespace
+} // namespace gear::testing
