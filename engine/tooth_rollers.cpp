@@ -134,8 +134,8 @@ void DimensionOverRollers(TGearResults& g, const PairAngles& a) {
     g.RollerD = PickRollerDiameter(g.M);
 
     g.AlphaD1 = CentreAngle(g, g.Z1, g.X1, a.cosAlpha, a.tanAlpha);
-    g.AlphaD2 = g.Internal ? RingRollerCentreAngle(g)
-                           : CentreAngle(g, g.Z2, g.X2, a.cosAlpha, a.tanAlpha);
+    g.AlphaD2 =
+        g.Internal ? RingRollerCentreAngle(g) : CentreAngle(g, g.Z2, g.X2, a.cosAlpha, a.tanAlpha);
 
     // cos(alpha_D) once for the diameter and the tangent.
     const Ext cosAlphaD1 = Cos(g.AlphaD1), cosAlphaD2 = Cos(g.AlphaD2);
