@@ -104,6 +104,8 @@ constexpr Placement Placements[] = {
     {"eZ0", nullptr, 0, "LZ0", 236, 30, 268, 6, 40, nullptr, 0},
     {"eX0", nullptr, 0, "LX0", 318, 28, 348, 6, 45, nullptr, 0},
     {"eDa0", nullptr, 0, "LDa0", 403, 36, 441, 6, 55, "LUnitDa0", 500},
+    // The ring's rim under the shifts, its caption in the tip.
+    {"eDr2", nullptr, 0, "LDr2", 380, 44, 430, 79, 65, "LUnitDr2", 500},
 };
 
 // A place for every text entry, in the order of the list of names.
@@ -447,7 +449,8 @@ void TfMainForm::BuildSectionsPage(QWidget* page) {
         {20, 480, "- Основные геометрические параметры"},
         {40, 480, "- Параметры торцевого профиля"},
         {60, 480, "- Постоянная хорда и высота до постоянной хорды"},
-        {80, 480, "- Длина общей нормали"},
+        // Short of the ring's rim diameter, right of it.
+        {80, 300, "- Длина общей нормали"},
         {100, 296, "- Толщина по хорде и высота до хорды"},
         {210, 480, "- Размер по роликам"},
         {230, 480, "- Размеры для контроля взаимного положения одноименных"},
@@ -521,6 +524,7 @@ void TfMainForm::BuildSectionsPage(QWidget* page) {
             [this] { RunHandler([this] { chbP1Click(); }); });
     connect(sectionBoxes[4], &QCheckBox::toggled, this,
             [this] { RunHandler([this] { chbP5Click(); }); });
+    EntryEdit("eDr2")->setToolTip(Utf8(entries::Find("eDr2")->caption));
 }
 
 void TfMainForm::BuildResultsPage(QWidget* page) {
