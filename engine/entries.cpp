@@ -61,6 +61,10 @@ constexpr Entry kEntries[] = {
      When::InternalPair, Range::Free, "Коэффициент смещения долбяка x0"},
     {"eDa0", Page::GearData, "gb7", "Диаметр вершин долбяка", "da0 =", "мм", &I::Da0, "0.0",
      When::InternalPair, Range::NonNegative, "Диаметр вершин долбяка da0"},
+    // The ring's rim for its outlines: 0 is df2 + 6 m (form::RimDiameterOf);
+    // a typed one must lie outside the root circle (entries::ReadInput).
+    {"eDr2", Page::Sections, "GroupBox1", "Диаметр обода колеса", "Dr2 =", "мм", &I::Dr2, "0.0",
+     When::InternalPair, Range::NonNegative, "Диаметр обода колеса Dr2"},
 };
 
 // The table holds the text entries of the list of names, in its order.

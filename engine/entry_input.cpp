@@ -209,6 +209,14 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
         record.dy.dy1 = TextToNumber(shown[0], typed.separator);
         record.dy.dy2 = TextToNumber(shown[1], typed.separator);
     }
+    // The ring's rim: outside its root circle, or 0 for the start value.
+    if (auto refused = ReadPage(typed, Page::Sections, required, record)) return partly(*refused);
+    const double rim = record.input.Dr2;
+    if (rim > 0 && !(rim > record.basic.store.Df2) && Wanted(required, "eDr2"))
+        return partly(EntryRefused(
+            "eDr2", *typed.Text("eDr2"),
+            "Диаметр обода колеса Dr2 должен быть больше диаметра впадин колеса df2 = " + shown[3] +
+                " мм (0 — df2 + 6 m)"));
     return record;
 }
 

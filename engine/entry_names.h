@@ -14,9 +14,11 @@ namespace gear::entries {
 // this list when compiling; every other list of names is taken from here.
 // The shaper cutter of an internal pair's ring came after the others, so
 // that the entries every file before it holds keep their places.
-inline constexpr std::array<std::string_view, 24> Names = {
-    "eZ1", "eZ2", "eM", "eB",   "eAw",  "eX1", "eX2", "eB1",  "eB2",  "eA",   "eHa", "eHl",
-    "eC",  "eHg", "eD", "eDy1", "eDy2", "eZ0", "eX0", "eDa0", "cbN1", "cbN2", "cbM", "cbPair"};
+// The ring's rim diameter came after the cutter.
+inline constexpr std::array<std::string_view, 25> Names = {
+    "eZ1", "eZ2",  "eM",   "eB",   "eAw",  "eX1", "eX2",   "eB1",  "eB2",
+    "eA",  "eHa",  "eHl",  "eC",   "eHg",  "eD",  "eDy1",  "eDy2", "eZ0",
+    "eX0", "eDa0", "eDr2", "cbN1", "cbN2", "cbM", "cbPair"};
 // The drop-down boxes come last.
 inline constexpr std::size_t ChoiceCount = 4;
 inline constexpr std::size_t TextEntryCount = Names.size() - ChoiceCount;

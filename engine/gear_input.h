@@ -25,6 +25,9 @@ struct TGearInput {
     double B1 = 0, B2 = 0;
     PairKind Pair = PairKind::External;
     double Z0 = 0, X0 = 0, Da0 = 0;
+    // The ring's rim diameter for its drawings; 0 asks for the start value
+    // (form::RimDiameterOf). No part of the calculation.
+    double Dr2 = 0;
 };
 
 } // namespace gear

@@ -19,6 +19,8 @@
 // changes.
 #include "tooth_form_cutter.h"
 
+#include "gear_data.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -567,6 +569,25 @@ ToothForm CutToothForm(const CutterSetup& setup, double chordTolerance) {
     ToothForm form = CutOneTooth(setup, chordTolerance);
     form.outline = AllTeeth(form.tooth, setup.z);
     return form;
+}
+
+CutterSetup CutterSetupOf(const TGearResults& g) {
+    CutterSetup s;
+    s.m = g.M;
+    s.alpha = g.Alpha;
+    s.beta = std::fabs(g.Beta); // a left-hand ring's section is the mirror image
+    s.z0 = g.Z0;
+    s.x0 = g.X0;
+    s.da0 = g.Da0;
+    s.tipRadius = 0;
+    s.z = g.Z2;
+    s.x = g.X2;
+    s.da = g.Da2;
+    return s;
+}
+
+double RimDiameterOf(const TGearResults& g, double typed) {
+    return typed > 0 ? typed : g.Df2 + 6 * g.M;
 }
 
 } // namespace gear::form

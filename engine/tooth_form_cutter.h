@@ -81,6 +81,19 @@ ToothForm CutToothForm(const CutterSetup& setup, double chordTolerance = Default
 // The same with one tooth only (`outline` left empty).
 ToothForm CutOneTooth(const CutterSetup& setup, double chordTolerance = DefaultChordTolerance);
 
+// The ring of a calculated internal pair as its cutter cuts it: the store's
+// module, angles, cutter (Z0, X0, Da0 as used) and ring (Z2, X2, Da2). The
+// cutter's tip is sharp: its rounding is no entry, and a sharp tip cuts the
+// deepest fillet, the one the calculation's root diameter 2 aw0 + da0 names.
+CutterSetup CutterSetupOf(const TGearResults& g);
+
+// The ring's rim diameter as drawn: the typed one, or for 0 the start value
+// df2 + 6 m, a rim 3 m thick under the tooth spaces. ISO 6336-3 takes a rim
+// at least 1.2 tooth depths thick (2.7 m for a tooth 2.25 m deep) as not
+// weakening the tooth root; 3 m keeps that with room for the drawing's
+// tolerance. A start for the drawing, not a strength check.
+double RimDiameterOf(const TGearResults& g, double typed);
+
 // Either generating tool: the rack (an external gear) or the shaper cutter
 // (an internal gear).
 using GeneratingTool = std::variant<CuttingSetup, CutterSetup>;

@@ -5,6 +5,8 @@
 #include <dl_dxf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace gear::cad {
@@ -63,6 +65,30 @@ void WriteOutline(DL_Dxf& dxf, DL_WriterA& dw, const GearOutline& outline) {
 }
 
 } // namespace
+
+std::vector<form::Point> CirclePoints(double radius, double chordTolerance) {
+    // A chord of angle 2 pi / n strays r (1 - cos(pi / n)) from its arc.
+    const double half = std::acos(std::max(-1.0, 1 - chordTolerance / radius));
+    const int n = std::max(8, static_cast<int>(std::ceil(std::numbers::pi / half)));
+    std::vector<form::Point> points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2 * std::numbers::pi * i / n;
+        points.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return points;
+}
+
+void PlaceInMesh(const TGearResults& g, std::vector<GearOutline>& wheel) {
+    const double pitch = 2 * std::numbers::pi / g.Z2;
+    // Each outline has a tooth centred on +x; the pinion's faces the wheel.
+    const double turn = g.Internal ? pitch / 2 : std::numbers::pi + pitch / 2;
+    const double centre = g.Internal ? -g.Aw : g.Aw;
+    const double c = std::cos(turn), s = std::sin(turn);
+    for (GearOutline& outline : wheel)
+        for (form::Point& p : outline.points)
+            p = {centre + c * p.x - s * p.y, s * p.x + c * p.y};
+}
 
 std::string DxfText(const std::vector<GearOutline>& outlines) {
     DL_Dxf dxf;

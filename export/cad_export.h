@@ -16,11 +16,23 @@ namespace gear::cad {
 // and need the code page right in ezdxf; ASCII reads the same everywhere.
 inline constexpr const char* PinionLayer = "PINION";
 inline constexpr const char* WheelLayer = "WHEEL";
+// The outer circle of an internal gear's ring.
+inline constexpr const char* RimLayer = "RIM";
 
 struct GearOutline {
     std::string layer;
     std::vector<form::Point> points; // closed: the last point joins the first
 };
+
+// A circle about the origin as a closed polygon whose chords stray from it
+// by at most `chordTolerance`, its first point on +x.
+std::vector<form::Point> CirclePoints(double radius, double chordTolerance);
+
+// The wheel's outlines moved into mesh with the pinion's at the origin: the
+// wheel's centre at aw on +x (an external wheel) or at -aw (a ring, which
+// holds the pinion inside it), turned so that a space of each faces a tooth
+// of the other on the line of centres, as the pair runs at aw.
+void PlaceInMesh(const TGearResults& g, std::vector<GearOutline>& wheel);
 
 // Each outline as a closed LWPOLYLINE on its own layer, AutoCAD 2000 DXF.
 std::string DxfText(const std::vector<GearOutline>& outlines);

@@ -78,10 +78,11 @@ constexpr std::size_t PairIndex = [] {
     return i;
 }();
 
-// The shaper cutter's entries, which a file from before internal pairs lacks.
+// The entries of an internal pair only (the shaper cutter, the rim), which a
+// file from before internal pairs lacks.
 bool IsCutterEntry(std::size_t i) {
     const std::string_view name = EntryNameOf(i);
-    return name == "eZ0" || name == "eX0" || name == "eDa0";
+    return name == "eZ0" || name == "eX0" || name == "eDa0" || name == "eDr2";
 }
 
 std::string CutterStartText(std::size_t i, char separator) {

@@ -5,6 +5,7 @@
 #include "header_block.h"
 #include "result_json.h"
 #include "solid_step.h"
+#include "tooth_form_cutter.h"
 
 #ifdef KORVEL_OUTPUT_PDF
 #include "report_document.h"
@@ -103,18 +104,40 @@ std::optional<Failure> WriteJson(const CalculatedPair& pair, const Request& requ
     return WriteBytes(path, text);
 }
 
+// One gear's cut outline: the pinion and an external wheel by the rack, a
+// ring by its shaper cutter, with its rim circle outside.
+std::vector<cad::GearOutline> GearOutlines(const CalculatedPair& pair, form::Member member,
+                                           double chordTolerance) {
+    const TGearResults& g = pair.calc.store;
+    cad::GearOutline outline;
+    outline.layer = member == form::Member::Wheel ? cad::WheelLayer : cad::PinionLayer;
+    if (member == form::Member::Wheel && g.Internal) {
+        outline.points = form::CutToothForm(form::CutterSetupOf(g), chordTolerance).outline;
+        cad::GearOutline rim{cad::RimLayer, cad::CirclePoints(
+                                                form::RimDiameterOf(g, pair.record.input.Dr2) / 2,
+                                                chordTolerance)};
+        return {std::move(outline), std::move(rim)};
+    }
+    outline.points = form::CutToothForm(g, member, pair.Modification(), chordTolerance).outline;
+    return {std::move(outline)};
+}
+
 std::optional<Failure> WriteOutline(const CalculatedPair& pair, const Request& request,
                                     const std::string& path, bool dxf) {
-    cad::GearOutline outline;
-    outline.layer = request.gear == Gear::Wheel ? cad::WheelLayer : cad::PinionLayer;
+    std::vector<cad::GearOutline> outlines;
     try {
-        outline.points = form::CutToothForm(pair.calc.store, request.Member(), pair.Modification(),
-                                            request.chordTolerance)
-                             .outline;
+        if (request.gear == Gear::Pair) {
+            outlines = GearOutlines(pair, form::Member::Pinion, request.chordTolerance);
+            auto wheel = GearOutlines(pair, form::Member::Wheel, request.chordTolerance);
+            cad::PlaceInMesh(pair.calc.store, wheel);
+            for (cad::GearOutline& outline : wheel)
+                outlines.push_back(std::move(outline));
+        } else {
+            outlines = GearOutlines(pair, request.Member(), request.chordTolerance);
+        }
     } catch (const std::exception& error) {
         return NotMade(error);
     }
-    const std::vector<cad::GearOutline> outlines{std::move(outline)};
     return WriteBytes(path, dxf ? cad::DxfText(outlines) : cad::SvgText(outlines));
 }
 
@@ -204,9 +227,10 @@ constexpr Row Rows[] = {
 #endif
     {"--dxf", "DXF",
      "записать вместо отчета замкнутый контур всех зубьев колеса --gear в файл DXF "
-     "(«-» — в стандартный вывод)",
-     true, false, true, true, false, WriteDxf},
-    {"--svg", "SVG", "то же в файл SVG", true, false, true, true, false, WriteSvg},
+     "(«-» — в стандартный вывод; колесо внутреннего зацепления — кольцом с окружностью обода, "
+     "--gear pair — пару в зацеплении)",
+     true, true, true, true, false, WriteDxf},
+    {"--svg", "SVG", "то же в файл SVG", true, true, true, true, false, WriteSvg},
     {"--step", "STEP",
      "записать вместо отчета тело колеса --gear (или обоих, --gear pair) в файл STEP", true, true,
      false, true, false, WriteStep},
@@ -229,7 +253,7 @@ std::variant<Request, RequestRefusal> CheckRequest(const Row& row, const Request
     Request request;
     request.gear = typed.gear;
     if (typed.gear == Gear::Pair && !row.pair)
-        return RequestRefusal{RequestField::Gear, "пару в зацеплении записывает только STEP"};
+        return RequestRefusal{RequestField::Gear, "пару в зацеплении записывают только DXF, SVG и STEP"};
     if (typed.tolerance) {
         const auto tolerance = NumberOf(*typed.tolerance);
         if (!tolerance || !(*tolerance >= FinestTolerance && *tolerance <= CoarsestTolerance))
@@ -257,10 +281,10 @@ std::variant<Request, RequestRefusal> CheckRequest(const Row& row, const Request
 
 std::optional<Failure> Write(const Row& row, const CalculatedPair& pair, const Request& request,
                              const std::string& path) {
-    // The tooth forms are cut by the rack; a ring is cut by the shaper
-    // cutter, whose envelope is not drawn yet. Refused rather than drawn as
-    // the external gear it is not.
-    if (row.gear && pair.calc.store.Internal) return NotMade(std::string(InternalNotDrawn));
+    // A ring's outline is drawn (DXF, SVG); its solid and its sheet are not
+    // yet. Refused rather than made as the external gear it is not.
+    if (row.gear && pair.calc.store.Internal && row.write != WriteDxf && row.write != WriteSvg)
+        return NotMade(std::string(InternalNotDrawn));
     return row.write(pair, request, path);
 }
 

@@ -26,7 +26,8 @@ constexpr Echo Echoes[] = {
 };
 
 // The measuring diameters are no part of the header.
-constexpr std::string_view NotEchoed[] = {"eDy1", "eDy2"};
+// Nor is the ring's rim, a matter of its drawings only.
+constexpr std::string_view NotEchoed[] = {"eDy1", "eDy2", "eDr2"};
 
 // Every entry of the list of names is echoed or named as not echoed, once.
 static_assert(std::size(Echoes) + std::size(NotEchoed) == entries::Names.size());

@@ -83,15 +83,15 @@ struct Placement {
 constexpr int OutsideGroup = -1;
 
 constexpr Placement Placements[] = {
-    {"eZ1", "Label13", 10, "LZ1", 132, 30, 170, 20, 50, nullptr, 0},
-    {"eZ2", "Label5", 10, "LZ2", 132, 30, 170, 20, 50, nullptr, 0},
-    {"eM", "Label8", 7, "LM", 161, 25, 195, 15, 50, "LUnitM", 250},
-    {"eB", "Label10", 283, "Label11", 435, 21, 465, 15, 50, "LUnitB", 517},
+    {"eZ1", "Label13", 10, "LZ1", 132, 30, 170, 18, 50, nullptr, 0},
+    {"eZ2", "Label5", 10, "LZ2", 132, 30, 170, 18, 50, nullptr, 0},
+    {"eM", "Label8", 7, "LM", 161, 25, 195, 10, 50, "LUnitM", 250},
+    {"eB", "Label10", 283, "Label11", 435, 21, 465, 10, 50, "LUnitB", 517},
     {"eAw", nullptr, 0, "L28", 281, 32, 320, 20, 50, "LUnitAw", OutsideGroup},
     {"eX1", "L29", 210, "L30", 285, 28, 320, 50, 50, nullptr, 0},
     {"eX2", "L31", 210, "L32", 285, 28, 320, 80, 50, nullptr, 0},
-    {"eB1", "Label2", 10, "LB1", 132, 30, 170, 50, 50, "LUnitB1", 224},
-    {"eB2", "Label14", 10, "LB2", 132, 30, 170, 50, 50, "LUnitB2", 224},
+    {"eB1", "Label2", 10, "LB1", 132, 30, 170, 45, 50, "LUnitB1", 224},
+    {"eB2", "Label14", 10, "LB2", 132, 30, 170, 45, 50, "LUnitB2", 224},
     {"eA", "Label15", 10, "Label16", 284, 30, 320, 20, 50, "LUnitA", 372},
     {"eHa", "Label17", 10, "Label18", 270, 44, 320, 50, 50, nullptr, 0},
     {"eHl", "Label19", 10, "Label20", 275, 39, 320, 80, 50, nullptr, 0},
@@ -100,10 +100,12 @@ constexpr Placement Placements[] = {
     {"eD", "L26", 10, "L27", 276, 38, 320, 80, 50, nullptr, 0},
     {"eDy1", nullptr, 0, nullptr, 0, 0, 340, 180, 65, nullptr, 0},
     {"eDy2", nullptr, 0, nullptr, 0, 0, 420, 180, 65, "LUnitDy", 490},
-    // The ring's cutter under the kind of pair, its quantities in the tips.
-    {"eZ0", nullptr, 0, "LZ0", 2, 36, 40, 41, 55, nullptr, 0},
-    {"eX0", nullptr, 0, "LX0", 2, 36, 40, 65, 55, nullptr, 0},
-    {"eDa0", nullptr, 0, "LDa0", 2, 36, 40, 89, 55, "LUnitDa0", 98},
+    // The ring's cutter beside the kind of pair, its quantities in the tips.
+    {"eZ0", nullptr, 0, "LZ0", 236, 30, 268, 6, 40, nullptr, 0},
+    {"eX0", nullptr, 0, "LX0", 318, 28, 348, 6, 45, nullptr, 0},
+    {"eDa0", nullptr, 0, "LDa0", 403, 36, 441, 6, 55, "LUnitDa0", 500},
+    // The ring's rim under the shifts, its caption in the tip.
+    {"eDr2", nullptr, 0, "LDr2", 380, 44, 430, 79, 65, "LUnitDr2", 500},
 };
 
 // A place for every text entry, in the order of the list of names.
@@ -130,12 +132,13 @@ struct Group {
 };
 
 constexpr Group Groups[] = {
-    {TfMainForm::List1, "gb1", 10, 10, 255, 115, " Шестерня "},
-    {TfMainForm::List1, "gb2", 280, 10, 255, 115, " Колесо "},
-    {TfMainForm::List1, "gb3", 10, 130, 526, 50, ""},
-    {TfMainForm::List1, "gb6", 10, 185, 381, 116, " Вариант расчета "},
-    // Right of the centre distance's unit, which stands outside its group.
-    {TfMainForm::List1, "gb7", 414, 185, 122, 116, " Зацепление "},
+    {TfMainForm::List1, "gb1", 10, 5, 255, 103, " Шестерня "},
+    {TfMainForm::List1, "gb2", 280, 5, 255, 103, " Колесо "},
+    {TfMainForm::List1, "gb3", 10, 112, 526, 42, ""},
+    // The kind of pair across the page: its choices are read whole, and the
+    // cutter's entries stand beside them. No title: the choice names it.
+    {TfMainForm::List1, "gb7", 10, 158, 526, 36, ""},
+    {TfMainForm::List1, "gb6", 10, 198, 381, 112, " Вариант расчета "},
     {TfMainForm::List2, "gb5", 84, 10, 380, 146, " Нормальный исходный контур "},
     {TfMainForm::List2, "gb4", 84, 170, 380, 126, " Параметры модификации зуба "},
     {TfMainForm::List3, "GroupBox1", 10, 5, 525, 295, ""},
@@ -376,39 +379,30 @@ void TfMainForm::BuildGearDataPage(QWidget* page) {
     QWidget* gb2 = GroupBox("gb2");
     QWidget* gb6 = GroupBox("gb6");
     const QStringList directions = Choices(entries::Directions);
-    AddLabel(gb1, "Label12", 10, 84, QStringLiteral("Направление"));
-    pinionDirection = AddCombo(gb1, "cbN1", 170, 80, 75, directions);
-    AddLabel(gb2, "Label24", 10, 84, QStringLiteral("Направление"));
-    wheelDirection = AddCombo(gb2, "cbN2", 170, 80, 75, directions);
+    AddLabel(gb1, "Label12", 10, 76, QStringLiteral("Направление"));
+    pinionDirection = AddCombo(gb1, "cbN1", 170, 72, 75, directions);
+    AddLabel(gb2, "Label24", 10, 76, QStringLiteral("Направление"));
+    wheelDirection = AddCombo(gb2, "cbN2", 170, 72, 75, directions);
     centreDistanceChoice =
         AddRadio(gb6, "rb1", 10, 25, 211, 14, Utf8(entries::Find("eAw")->caption));
     shiftsChoice = AddRadio(gb6, "rb2", 10, 54, 191, 14, QStringLiteral("- коэффициент смещения"));
     QWidget* gb7 = GroupBox("gb7");
-    pairKind = AddCombo(gb7, "cbPair", 4, 15, 114, Choices(entries::PairKinds));
+    // Wide enough for the longer choice in the window's own type; a test
+    // holds it to the box's own size hint.
+    pairKind = AddCombo(gb7, "cbPair", 6, 6, 220, Choices(entries::PairKinds));
     pairKind->setCurrentIndex(0);
-    // The choices are longer than the group is wide: a smaller type, the
-    // text shown from its start, the whole of it in the tip and the list.
-    QFont small = pairKind->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    pairKind->setFont(small);
-    pairKind->view()->setMinimumWidth(170);
-    const auto showStart = [this] {
-        pairKind->lineEdit()->setCursorPosition(0);
-        pairKind->setToolTip(pairKind->currentText());
-    };
-    connect(pairKind, &QComboBox::currentTextChanged, this, showStart);
-    showStart();
     // The cutter's captions are longer than its group: they are the tips.
     for (const std::string_view name : {"eZ0", "eX0", "eDa0"})
         EntryEdit(name)->setToolTip(Utf8(entries::Find(name)->caption));
 
-    // Tab order: within each group as listed, the groups gb1, gb2, gb3, gb6.
-    const QList<QWidget*> order{EntryEdit("eZ1"), EntryEdit("eB1"), pinionDirection,
-                                EntryEdit("eZ2"), EntryEdit("eB2"), wheelDirection,
-                                EntryEdit("eM"),  EntryEdit("eB"),  centreDistanceChoice,
-                                shiftsChoice,     EntryEdit("eAw"), EntryEdit("eX1"),
-                                EntryEdit("eX2"), pairKind,         EntryEdit("eZ0"),
-                                EntryEdit("eX0"), EntryEdit("eDa0")};
+    // Tab order: within each group as listed, the groups as they stand on
+    // the page: gb1, gb2, gb3, gb7, gb6.
+    const QList<QWidget*> order{EntryEdit("eZ1"),     EntryEdit("eB1"), pinionDirection,
+                                EntryEdit("eZ2"),     EntryEdit("eB2"), wheelDirection,
+                                EntryEdit("eM"),      EntryEdit("eB"),  pairKind,
+                                EntryEdit("eZ0"),     EntryEdit("eX0"), EntryEdit("eDa0"),
+                                centreDistanceChoice, shiftsChoice,     EntryEdit("eAw"),
+                                EntryEdit("eX1"),     EntryEdit("eX2")};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -455,7 +449,8 @@ void TfMainForm::BuildSectionsPage(QWidget* page) {
         {20, 480, "- Основные геометрические параметры"},
         {40, 480, "- Параметры торцевого профиля"},
         {60, 480, "- Постоянная хорда и высота до постоянной хорды"},
-        {80, 480, "- Длина общей нормали"},
+        // Short of the ring's rim diameter, right of it.
+        {80, 300, "- Длина общей нормали"},
         {100, 296, "- Толщина по хорде и высота до хорды"},
         {210, 480, "- Размер по роликам"},
         {230, 480, "- Размеры для контроля взаимного положения одноименных"},
@@ -529,6 +524,7 @@ void TfMainForm::BuildSectionsPage(QWidget* page) {
             [this] { RunHandler([this] { chbP1Click(); }); });
     connect(sectionBoxes[4], &QCheckBox::toggled, this,
             [this] { RunHandler([this] { chbP5Click(); }); });
+    EntryEdit("eDr2")->setToolTip(Utf8(entries::Find("eDr2")->caption));
 }
 
 void TfMainForm::BuildResultsPage(QWidget* page) {

@@ -179,6 +179,7 @@ void TfMainForm::cbPairChange() {
     // The wheel's hand follows the pinion's by the rule of the new kind.
     if (pinionDirection && wheelDirection) cbN1Change();
     UpdateEnabling();
+    ShowTitle();
 }
 
 void TfMainForm::chbP1Click() { sectionBoxes[0]->setChecked(true); }

@@ -138,6 +138,8 @@ private:
     bool Applies(gear::entries::When when) const;
 
     void ShowPage(Page page);
+    // The header's title: the standard of the chosen kind of pair.
+    void ShowTitle();
     bool LeaveRackPage();
     bool LeaveSectionsPage();
     // The entries read up to `upto` into `input`; a refusal shows its message

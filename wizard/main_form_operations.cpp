@@ -71,6 +71,7 @@ void TfMainForm::SetEntries(const gear::entries::TypedEntries& entries) {
     // As the entries hold it: the hands are not coupled anew.
     internalPair = gear::entries::ChoiceIndex(gear::entries::PairKinds,
                                               pairKind->currentText().toStdString()) == 1u;
+    ShowTitle();
     (entries.centreDistanceGiven ? centreDistanceChoice : shiftsChoice)->setChecked(true);
     UpdateCalcVariant();
     for (int n = 2; n <= 8; ++n)

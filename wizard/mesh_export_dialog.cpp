@@ -31,7 +31,8 @@ MeshExportDialog::MeshExportDialog(Format format, char separator, QWidget* paren
     cbGear_ = new QComboBox(this);
     cbGear_->setObjectName(QStringLiteral("cbGear"));
     cbGear_->addItems({QStringLiteral("Шестерня"), QStringLiteral("Колесо")});
-    if (format == Step) cbGear_->addItem(QStringLiteral("Пара в зацеплении"));
+    // Every format of this dialog writes the pair in mesh as one file.
+    cbGear_->addItem(QStringLiteral("Пара в зацеплении"));
 
     eChord_ = new QLineEdit(RegionalText("0.001"), this);
     eChord_->setObjectName(QStringLiteral("eChord"));

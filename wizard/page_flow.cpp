@@ -35,6 +35,9 @@ struct PageState {
 };
 
 constexpr const char* StandardTitle = "Передачи зубчатые цилиндрические эвольвентные ГОСТ 16532-70";
+// An internal pair is calculated by its own standard; the title keeps the
+// external one's words and length, so it fits the same header.
+constexpr const char* InternalTitle = "Передачи зубчатые цилиндрические эвольвентные ГОСТ 19274-73";
 
 constexpr PageState PageStates[] = {
     {"Передачи зубчаты эвольвентные", "Информация о программе", false, true, false}, // ListAbout
@@ -78,11 +81,17 @@ void TfMainForm::ShowPage(Page page) {
     EnsurePage(page);
     const PageState& state = PageStates[page];
     pages->setCurrentIndex(page);
-    stageTitle->setText(QString::fromUtf8(state.shapka));
+    ShowTitle();
     stageMode->setText(QString::fromUtf8(state.mode));
     priorButton->setEnabled(state.priorEnabled);
     nextButton->setEnabled(state.nextEnabled);
     wordButton->setVisible(state.wordShown);
+}
+
+void TfMainForm::ShowTitle() {
+    const PageState& state = PageStates[pages->currentIndex()];
+    const bool standard = state.shapka == StandardTitle;
+    stageTitle->setText(QString::fromUtf8(standard && internalPair ? InternalTitle : state.shapka));
 }
 
 // Each calculation runs before the page changes: a fault leaves the wizard

@@ -179,7 +179,8 @@ const std::vector<Option>& Options() {
         all.insert(all.end(), files.begin(), files.end());
         const std::vector<Option> rest = {
             {"--gear", "1|2|pair",
-             "шестерня (1, по умолчанию), колесо (2) или пара в зацеплении (pair, для --step)",
+             "шестерня (1, по умолчанию), колесо (2) или пара в зацеплении (pair, для --dxf, --svg "
+             "и --step)",
              [](Settings& s, std::string_view v) -> std::optional<std::string> {
                  if (v != "1" && v != "2" && v != "pair")
                      return "номер колеса «" + std::string(v) +
@@ -333,7 +334,7 @@ std::optional<std::string> ExportConflict(const Settings& settings) {
     if (settings.request.gear == gear::output::Gear::Pair)
         for (const gear::output::Row& row : gear::output::Table())
             if (!row.pair && !settings.File(row.option).empty())
-                return "--gear pair: пару в зацеплении записывает только --step";
+                return "--gear pair: пару в зацеплении записывают только --dxf, --svg и --step";
     if (settings.run.json) return "--json не сочетается с --dxf, --svg, --step и --sheet";
     if (settings.inputs.size() != 1 || settings.inputs.front() == "-")
         return "--dxf, --svg, --step и --sheet записывают по одному файлу расчета: укажите один "

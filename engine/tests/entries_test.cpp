@@ -83,7 +83,7 @@ TEST(EntryTable, EveryNumberEntryFillsItsOwnMember) {
         EXPECT_EQ(Find(e.name), &e);
         if (e.member != nullptr) ++members;
     }
-    EXPECT_EQ(members, 18) << "each number of the input record comes from one entry";
+    EXPECT_EQ(members, 19) << "each number of the input record comes from one entry";
 }
 
 TEST(PairCannotBeMade, TwoPinionTeethGiveANegativeRootDiameter) {

@@ -6,6 +6,7 @@
 #include "start_values.h"
 #include "store_calculation.h"
 #include "tooth_form.h"
+#include "tooth_form_cutter.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -66,6 +68,108 @@ TEST(CadSvg, TheRendererReadsTheWholeGear) {
         for (int x = 0; x < image.width(); ++x)
             inked += qGray(image.pixel(x, y)) < 250; // a 0.1 mm line is faint here
     EXPECT_GT(inked, 400);                           // an outline all round, not a blank page
+}
+
+// The golden case internal_spur_20_60: z 20/60, m 2, x1 0.1, x2 0.3, cutter
+// z0 25 of the nominal tip.
+gear::TGearResults InternalStore() {
+    gear::TGearInput in = gear::testing::StartValues();
+    in.Pair = gear::PairKind::Internal;
+    in.Z1 = 20;
+    in.Z2 = 60;
+    in.M = 2;
+    in.Beta = 0;
+    in.X1 = 0.1;
+    in.X2 = 0.3;
+    in.B1 = in.B2 = 20;
+    in.Z0 = 25;
+    return StoreOf(in);
+}
+
+// A point inside a closed polygon (even-odd rule).
+bool Inside(const std::vector<gear::form::Point>& polygon, gear::form::Point p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The distance of p from the segment ab.
+double SegmentDistance(gear::form::Point p, gear::form::Point a, gear::form::Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t =
+        length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// The ring inside its rim, and the pinion placed in mesh inside the ring:
+// every point of the pinion in the ring's bore, the flanks touching on the
+// line of centres (no backlash at the working centre distance), the SVG read
+// by Qt's renderer. With KORVEL_SCREENSHOT_DIR the picture is kept there.
+TEST(CadSvg, TheRingHoldsThePinionInMesh) {
+    const gear::TGearResults g = InternalStore();
+    ASSERT_TRUE(g.Internal);
+    auto ring = gear::form::CutToothForm(gear::form::CutterSetupOf(g)).outline;
+    const double rim = gear::form::RimDiameterOf(g, 0);
+    EXPECT_DOUBLE_EQ(rim, g.Df2 + 6 * g.M);
+    std::vector<gear::cad::GearOutline> wheel{
+        {gear::cad::WheelLayer, ring},
+        {gear::cad::RimLayer, gear::cad::CirclePoints(rim / 2, gear::form::DefaultChordTolerance)}};
+    gear::cad::PlaceInMesh(g, wheel);
+    const auto pinion = gear::form::CutToothForm(g, gear::form::Member::Pinion).outline;
+    double closest = 1e9;
+    int touching = 0;
+    for (const gear::form::Point& p : pinion) {
+        // Near the line of centres only, where the ring's teeth reach.
+        if (p.x < g.Da1 / 2 - 3 * g.M) continue;
+        double near = 1e9;
+        const auto& ringPoints = wheel[0].points;
+        for (std::size_t i = 0, j = ringPoints.size() - 1; i < ringPoints.size(); j = i++)
+            near = std::min(near, SegmentDistance(p, ringPoints[j], ringPoints[i]));
+        closest = std::min(closest, near);
+        // At the working centre distance both flanks touch: a point on the
+        // ring's outline may fall either side of it by the chord tolerance.
+        if (!Inside(wheel[0].points, p)) {
+            ++touching;
+            EXPECT_LT(near, 0.003) << p.x << " " << p.y;
+        }
+    }
+    // Touching within the outlines' chord tolerances (1 µm each) and the
+    // cut forms' own 1 µm.
+    EXPECT_LT(closest, 0.003);
+    EXPECT_LT(touching, 20);
+    // The rim about the ring's centre at -aw, outside the ring's root.
+    for (const gear::form::Point& q : wheel[1].points)
+        EXPECT_NEAR(std::hypot(q.x + g.Aw, q.y), rim / 2, 1e-9);
+
+    std::vector<gear::cad::GearOutline> all{{gear::cad::PinionLayer, pinion}};
+    all.insert(all.end(), wheel.begin(), wheel.end());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("pair.svg");
+    ASSERT_TRUE(WriteSvg(file, all));
+    QSvgRenderer svg(file);
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_GT(svg.viewBoxF().width(), rim);
+    EXPECT_LT(svg.viewBoxF().width(), 1.1 * rim);
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qGray(image.pixel(x, y)) < 250;
+    EXPECT_GT(inked, 2000);
+    if (const QString shots = qEnvironmentVariable("KORVEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        EXPECT_TRUE(image.save(QDir(shots).filePath("7-svg-ring-pair-qt-renderer.png")));
+    }
 }
 
 // A 1000-tooth wheel, some 470 mm across, at the finest tolerance: the path

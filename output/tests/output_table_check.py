@@ -20,7 +20,16 @@ import ezdxf
 WRITER, CASES, OUT, FREECADCMD = sys.argv[1:5]
 # The calculation files: a helical pair, and a tip modification that only the
 # calculation's input record carries to the outline.
-CASE_NAMES = ["start_pair", "tip_modification"]
+# The calculation files: a helical pair, and a tip modification that only the
+# calculation's input record carries to the outline; internal pairs, spur and
+# helical, whose ring is cut by its shaper cutter and drawn inside its rim.
+CASE_NAMES = ["start_pair", "tip_modification", "internal_spur_20_60",
+              "internal_helical_centre_distance"]
+# What an internal pair's rows refuse, and their reason.
+INTERNAL_REFUSED = {"--step", "--sheet"}
+INTERNAL_REASON = "внутреннее зацепление пока не чертится"
+# The quantities of each case, from its JSON, for the outlines' circles.
+QUANTITIES = {}
 
 failures = []
 
@@ -73,6 +82,7 @@ def read_json(case, path):
     check(result["format"] == "korvel-result" and result["ok"], f"{path}: не результат")
     check("\n".join(result["report"]) + "\n" == golden_report(case), f"{path}: отчет в JSON")
     check(result["quantities"]["Z2"]["value"] > 0, f"{path}: нет величин")
+    QUANTITIES[case] = {k: v["value"] for k, v in result["quantities"].items()}
 
 
 def read_pdf(case, path):
@@ -90,18 +100,75 @@ def closed_outline(path, layer):
     return document
 
 
+def radii(points, centre):
+    return [((x - centre[0]) ** 2 + (y - centre[1]) ** 2) ** 0.5 for x, y in points]
+
+
+def internal(case):
+    return case.startswith("internal")
+
+
+# The layers each file holds: a gear, or the pair in mesh; a ring with its rim.
+def layers_of(case, path):
+    pair = "-pair." in path
+    wheel = ["WHEEL", "RIM"] if internal(case) else ["WHEEL"]
+    return (["PINION"] if pair else []) + wheel
+
+
+def check_circles(case, path, outlines, within=1e-6):
+    """The ring's outline lies inside its rim; its smallest circle is da2/2
+    and its largest df2/2 within 1e-6 mm, about the ring's centre (at -aw
+    from the pinion's in a pair); every point of an outline stays inside
+    the rim. SVG writes each coordinate to the nanometre: a radius from two
+    rounded coordinates strays by up to 0.7 nm more."""
+    q = QUANTITIES[case]
+    pair = "-pair." in path
+    centre = (-q["Aw"], 0.0) if pair else (0.0, 0.0)
+    ring = radii(outlines["WHEEL"], centre)
+    rim = radii(outlines["RIM"], centre)
+    check(abs(min(ring) - q["Da2"] / 2) < within, f"{path}: вершины {min(ring)} не da2/2")
+    check(abs(max(ring) - q["Df2"] / 2) < within, f"{path}: впадины {max(ring)} не df2/2")
+    check(max(rim) - min(rim) < 2 * within and min(rim) > max(ring),
+          f"{path}: обод не окружность вне контура")
+    check(abs(max(rim) - (q["Df2"] / 2 + 3 * q["M"])) < within, f"{path}: обод не df2/2 + 3 m")
+    if pair:
+        pinion = radii(outlines["PINION"], centre)
+        check(max(pinion) < max(rim), f"{path}: шестерня вне обода")
+        check(abs(max(radii(outlines["PINION"], (0.0, 0.0))) - q["Da1"] / 2) < within,
+              f"{path}: шестерня не в начале координат")
+    print(f"{case} {os.path.basename(path)}: da2/2 {min(ring):.6f}, df2/2 {max(ring):.6f}, "
+          f"обод {max(rim):.6f}, точек {len(ring)}")
+
+
 def read_dxf(case, path):
-    closed_outline(path, "WHEEL")
+    document = closed_outline(path, None)
+    outlines = {}
+    for e in document.modelspace().query("LWPOLYLINE"):
+        outlines[e.dxf.layer] = [(p[0], p[1]) for p in e.get_points("xy")]
+    check(sorted(outlines) == sorted(layers_of(case, path)),
+          f"{path}: слои {sorted(outlines)}")
+    if internal(case) and sorted(outlines) == sorted(layers_of(case, path)):
+        check_circles(case, path, outlines)
 
 
 def read_svg(case, path):
     root = ElementTree.parse(path).getroot()
     check(root.tag.endswith("svg"), f"{path}: не SVG")
     paths = [e for e in root.iter() if e.tag.endswith("path")]
-    check(len(paths) == 1, f"{path}: не один контур")
-    check(paths and paths[0].get("d", "").rstrip().upper().endswith("Z"), f"{path}: контур не замкнут")
+    check([e.get("id") for e in paths] == layers_of(case, path), f"{path}: не те контуры")
+    check(all(e.get("d", "").rstrip().upper().endswith("Z") for e in paths),
+          f"{path}: контур не замкнут")
     width = float(re.sub(r"[a-z]+$", "", root.get("width", "0")))
     check(width > 100, f"{path}: ширина {width} мм")
+    if internal(case):
+        outlines = {}
+        for e in paths:
+            numbers = re.findall(r"-?[0-9.]+", e.get("d", ""))
+            # SVG's y runs downwards; the numbers are to the nanometre.
+            outlines[e.get("id")] = [(float(numbers[i]), -float(numbers[i + 1]))
+                                     for i in range(0, len(numbers) - 1, 2)]
+        if sorted(outlines) == sorted(layers_of(case, path)):
+            check_circles(case, path, outlines, within=1.7e-6)
 
 
 def read_step(case, path):
@@ -152,7 +219,14 @@ for case in CASE_NAMES:
                           capture_output=True, text=True)
     check(done.returncode == 0, f"{case}: не записано: {done.stderr}")
     written = [line.split(" ", 1) for line in done.stdout.splitlines()]
-    options = {option for option, _ in written}
+    refused = {option: path[len("refused "):] for option, path in written
+               if path.startswith("refused ")}
+    written = [(option, path) for option, path in written if option not in refused]
+    check(set(refused) == (INTERNAL_REFUSED if internal(case) else set()),
+          f"{case}: отказали {sorted(refused)}")
+    check(all(INTERNAL_REASON in reason for reason in refused.values()),
+          f"{case}: отказ не тот: {refused}")
+    options = {option for option, _ in written} | set(refused)
     for option in options - READERS.keys():
         check(False, f"{case}: строку {option} таблицы нечем прочитать")
     for option in READERS.keys() - options:

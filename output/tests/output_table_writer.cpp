@@ -1,13 +1,17 @@
 // Writes every row of the table of outputs for one calculation file through
 // the one entry point, for output_table_check.py to read back with each
 // format's own client. Prints one line per file written: the row's option and
-// the file. Usage: output_table_writer CASE.korvel FOLDER
+// the file; a row that refuses the pair (an internal pair's solid and sheet)
+// prints its option, "refused" and the reason. A row that writes the pair in
+// mesh writes it too, into a file named "-pair".
+// Usage: output_table_writer CASE.korvel FOLDER
 #include "calc_file.h"
 #include "checked_file.h"
 #include "output_table.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,18 +41,29 @@ int main(int argc, char** argv) {
             files = {name + ".txt"};
         else
             files = {name + "." + name};
-        gear::output::RequestEntries typed;
-        typed.gear = row.gear ? gear::output::Gear::Wheel : gear::output::Gear::Pinion;
-        typed.accuracy = "7-C";
-        typed.upper = "-0.060";
-        typed.lower = "-0.150";
-        typed.source = argv[1];
-        const auto request = gear::output::CheckRequest(row, typed);
-        if (!std::holds_alternative<gear::output::Request>(request)) return 1;
-        for (const std::string& file : files) {
+        std::vector<std::pair<gear::output::Gear, std::string>> asked;
+        for (const std::string& file : files)
+            asked.emplace_back(row.gear ? gear::output::Gear::Wheel : gear::output::Gear::Pinion,
+                               file);
+        if (row.pair && row.standardOutput)
+            asked.emplace_back(gear::output::Gear::Pair, name + "-pair." + name);
+        for (const auto& [member, file] : asked) {
+            gear::output::RequestEntries typed;
+            typed.gear = member;
+            typed.accuracy = "7-C";
+            typed.upper = "-0.060";
+            typed.lower = "-0.150";
+            typed.source = argv[1];
+            const auto request = gear::output::CheckRequest(row, typed);
+            if (!std::holds_alternative<gear::output::Request>(request)) return 1;
             const std::string path = folder + "/" + file;
             if (const auto failure = gear::output::Write(
                     row, pair, std::get<gear::output::Request>(request), path)) {
+                if (pair.calc.store.Internal && !failure->made) {
+                    std::printf("%s refused %s\n", std::string(row.option).c_str(),
+                                failure->refusal.Line().c_str());
+                    break;
+                }
                 std::fprintf(stderr, "%s: %s\n", path.c_str(), failure->refusal.Line().c_str());
                 return 1;
             }

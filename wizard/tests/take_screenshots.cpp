@@ -68,8 +68,11 @@ int main(int argc, char** argv) {
     auto* pair = window.findChild<QComboBox*>(QStringLiteral("cbPair"));
     QTest::keyClick(pair, Qt::Key_Down);
     Save(window, folder, QStringLiteral("10-gear-data-internal"));
-    for (int page = 0; page < 3; ++page)
+    for (int page = 0; page < 3; ++page) {
         QTest::mouseClick(next, Qt::LeftButton);
+        // The sections page with the ring's rim diameter enabled.
+        if (page == 1) Save(window, folder, QStringLiteral("12-sections-internal"));
+    }
     const QTextCursor cutter = view->document()->find(QStringLiteral("Станочное зацепление"));
     view->verticalScrollBar()->setValue(cutter.blockNumber() - 8);
     Save(window, folder, QStringLiteral("11-results-internal"));

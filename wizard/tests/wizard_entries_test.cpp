@@ -13,6 +13,9 @@
 #include "wizard_application.h"
 #include "wizard_fixture.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -57,6 +60,7 @@ private slots:
     void units();
     void windowGrows();
     void openingSizeShowsFortyReportLines();
+    void internalPairShownWhole();
 };
 
 // Four presses of "Вперед" and nothing else: the report of the start pair,
@@ -436,7 +440,7 @@ void EntriesTest::windowGrows() {
     form->resize(form->minimumSize());
     QTest::qWait(20);
     WalkTo(TfMainForm::List1);
-    QCOMPARE(Edit("eZ1")->mapTo(form.get(), QPoint(0, 0)), QPoint(10 + 170, 60 + 10 + 20));
+    QCOMPARE(Edit("eZ1")->mapTo(form.get(), QPoint(0, 0)), QPoint(10 + 170, 60 + 5 + 18));
     QCOMPARE(Find<QPushButton>("BitBtn3")->geometry(), QRect(430, 10, 100, 30));
     WalkTo(TfMainForm::List4);
     // The report in its tab, the tabs where the design put the report.
@@ -454,7 +458,7 @@ void EntriesTest::windowGrows() {
     Prior();
     // The page's content keeps its designed size in the middle of the page.
     const QPoint z1 = Edit("eZ1")->mapTo(form.get(), QPoint(0, 0));
-    QCOMPARE(z1, QPoint((1280 - 547) / 2 + 180, 60 + (1000 - 110 - 313) / 2 + 30));
+    QCOMPARE(z1, QPoint((1280 - 547) / 2 + 180, 60 + (1000 - 110 - 313) / 2 + 23));
 }
 
 // On a 1280 x 1024 screen (a task bar of 40 pixels) the window opens tall
@@ -466,6 +470,47 @@ void EntriesTest::openingSizeShowsFortyReportLines() {
     auto* report = Find<QPlainTextEdit>("mmPage4");
     const int lines = report->viewport()->height() / QFontMetrics(report->font()).lineSpacing();
     QVERIFY2(lines >= 40, qPrintable(QString::number(lines)));
+}
+
+// The kind of pair is read whole at the designed size, either choice, and an
+// internal pair's pages carry its own standard in the title; back to the
+// external pair, the title is the one it always was.
+void EntriesTest::internalPairShownWhole() {
+    form->resize(form->minimumSize());
+    QTest::qWait(20);
+    WalkTo(TfMainForm::List1);
+    const QString external = Text("LShapka");
+    QCOMPARE(external,
+             QStringLiteral("Передачи зубчатые цилиндрические эвольвентные ГОСТ 16532-70"));
+    auto* pair = Find<QComboBox>("cbPair");
+    const QWidget* page = pair->parentWidget()->parentWidget();
+    for (int choice : {1, 0, 1}) {
+        Arrow("cbPair", choice == 1 ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(pair->currentIndex(), choice);
+        // The box's own hint is the width its longest choice needs.
+        QVERIFY2(
+            pair->width() >= pair->sizeHint().width(),
+            qPrintable(QStringLiteral("%1 < %2").arg(pair->width()).arg(pair->sizeHint().width())));
+        const QFontMetrics metrics(pair->lineEdit()->font());
+        QVERIFY(pair->lineEdit()->width() >= metrics.horizontalAdvance(pair->currentText()) + 4);
+        // Every group of the page lies inside it, the cutter's fields inside
+        // their group, clear of the box.
+        for (const QGroupBox* group : page->findChildren<QGroupBox*>())
+            QVERIFY2(page->rect().contains(group->geometry()), qPrintable(group->objectName()));
+        for (const char* name : {"eZ0", "eX0", "eDa0", "LUnitDa0"}) {
+            const QWidget* field = Find<QWidget>(name);
+            QVERIFY2(pair->parentWidget()->rect().contains(field->geometry()), name);
+            QVERIFY2(!field->geometry().intersects(pair->geometry()), name);
+        }
+        QCOMPARE(Text("LShapka"),
+                 choice == 1
+                     ? QStringLiteral("Передачи зубчатые цилиндрические эвольвентные ГОСТ 19274-73")
+                     : external);
+    }
+    // The title of the next pages follows the kind chosen.
+    Next();
+    QCOMPARE(Text("LShapka"),
+             QStringLiteral("Передачи зубчатые цилиндрические эвольвентные ГОСТ 19274-73"));
 }
 
 } // namespace korvel::testing

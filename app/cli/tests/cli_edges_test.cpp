@@ -44,6 +44,8 @@ struct EdgeRow {
     std::vector<std::pair<const char*, const char*>> changes;
     bool centreDistanceGiven;
     std::string said;
+    // An entry's refusal names its field on the terminal before the message.
+    std::string field = {};
 };
 
 class CliEdgePairs : public ::testing::TestWithParam<EdgeRow> {};
@@ -61,7 +63,8 @@ TEST_P(CliEdgePairs, RefusedWithTheWindowsMessage) {
             if (c == '.') c = *separator;
             if (c == '\r') c = ' ';
         }
-        EXPECT_NE(run.err.find("korvel-cli: pair.korvel: " + said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("korvel-cli: pair.korvel: " + row.field + said), std::string::npos)
+            << run.err;
         EXPECT_EQ(run.err.find('E'), std::string::npos) << run.err;
     }
     const Outcome json = RunWith(row.changes, row.centreDistanceGiven, "--json --separator .");
@@ -109,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Колесо с такими данными нарезать долбяком нельзя:\rугла станочного зацепления "
                 "нет"},
         EdgeRow{"internal_root_inside_tip", Internal({{"eDa0", "10"}}), false,
-                "Колесо с такими данными изготовить нельзя:\rдиаметр впадин df2 = "}),
+                "Колесо с такими данными изготовить нельзя:\rдиаметр впадин df2 = "},
+        EdgeRow{"internal_rim_inside_root", Internal({{"eDr2", "200"}}), false,
+                "Диаметр обода колеса Dr2 должен быть больше диаметра впадин колеса df2 = "
+                "437.500 мм (0 — df2 + 6 m)",
+                "поле eDr2 «Диаметр обода колеса Dr2»: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // β = 45°: the wheel's 100 mm become 141 mm. The report is the method's, as
@@ -144,12 +151,22 @@ TEST(CliRaisedWidth, SaidOnStandardErrorAndInTheJson) {
 
 // The outputs that draw gears refuse an internal pair, whose ring is not
 // drawn yet, in one line; the report and its JSON, which say "pair", go on.
-TEST(CliInternalPair, DrawingsRefusedReportAndJsonWritten) {
+TEST(CliInternalPair, SolidRefusedOutlinesReportAndJsonWritten) {
     const auto ring = Internal({});
-    const Outcome dxf = RunWith(ring, false, "--dxf ring.dxf --gear 1");
-    EXPECT_EQ(dxf.exit, 1);
-    EXPECT_NE(dxf.err.find("внутреннее зацепление пока не чертится"), std::string::npos) << dxf.err;
-    EXPECT_EQ(std::count(dxf.err.begin(), dxf.err.end(), '\n'), 1) << dxf.err;
+    const Outcome step = RunWith(ring, false, "--step ring.step --gear 2");
+    EXPECT_EQ(step.exit, 1);
+    EXPECT_NE(step.err.find("внутреннее зацепление пока не чертится"), std::string::npos)
+        << step.err;
+    EXPECT_EQ(std::count(step.err.begin(), step.err.end(), '\n'), 1) << step.err;
+    // The ring's outline and the pair in mesh are written (read back by
+    // ezdxf in output_table_read_back).
+    for (const char* asked : {"--dxf - --gear 2", "--svg - --gear pair"}) {
+        const Outcome outline = RunWith(ring, false, asked);
+        EXPECT_EQ(outline.exit, 0) << outline.err;
+        EXPECT_NE(outline.out.find(
+                      std::string(asked).find("svg") != std::string::npos ? "id=\"RIM\"" : "RIM"),
+                  std::string::npos);
+    }
     const Outcome report = RunWith(ring, false, "");
     EXPECT_EQ(report.exit, 0) << report.err;
     EXPECT_NE(report.out.find("Коэффициент разности смещений"), std::string::npos);

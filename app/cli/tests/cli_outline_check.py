@@ -148,8 +148,9 @@ def refusals():
          "один файл" + usage),
         ("json with an outline", [pair, "--json", "--dxf", out], 2,
          "korvel-cli: --json не сочетается с --dxf, --svg, --step и --sheet" + usage),
-        ("pair with an outline", [pair, "--dxf", out, "--gear", "pair"], 2,
-         "korvel-cli: --gear pair: пару в зацеплении записывает только --step" + usage),
+        ("pair with a sheet", [pair, "--sheet", out, "--gear", "pair"], 2,
+         "korvel-cli: --gear pair: пару в зацеплении записывают только --dxf, --svg и --step"
+         + usage),
         ("accuracy without a sheet", [pair, "--dxf", out, "--accuracy", "7-C"], 2,
          "korvel-cli: --accuracy, --control и --deviations действуют только с --sheet" + usage),
         ("deviations one number", [pair, "--sheet", out, "--deviations=-0.06"], 2,

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"pdf_with_json", "--json --pdf a.pdf x", 2,
               "korvel-cli: --json не сочетается с --dxf, --svg, --step и --sheet"},
         Usage{"pdf_of_the_pair", "--pdf a.pdf --gear pair x", 2,
-              "korvel-cli: --gear pair: пару в зацеплении записывает только --step"},
+              "korvel-cli: --gear pair: пару в зацеплении записывают только --dxf, --svg и --step"},
         Usage{"pdf_of_two_files", "--pdf a.pdf x y", 2,
               "korvel-cli: --dxf, --svg, --step и --sheet записывают по одному файлу расчета"},
         Usage{"help", "--help", 0, ""}, Usage{"version", "--version", 0, ""}),
