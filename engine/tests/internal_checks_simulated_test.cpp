@@ -69,22 +69,6 @@ TGearResults StoreOf(const Pair& p) {
     return calc.store;
 }
 
-// The ring as the store's cutter cuts it.
-CutterSetup RingSetupOf(const TGearResults& g) {
-    CutterSetup s;
-    s.m = g.M;
-    s.alpha = g.Alpha;
-    s.beta = std::fabs(g.Beta);
-    s.z0 = g.Z0;
-    s.x0 = g.X0;
-    s.da0 = g.Da0;
-    s.tipRadius = 0;
-    s.z = g.Z2;
-    s.x = g.X2;
-    s.da = g.Da2;
-    return s;
-}
-
 struct Outlines {
     ToothForm pinion, ring;
 };
@@ -92,7 +76,7 @@ struct Outlines {
 Outlines OutlinesOf(const TGearResults& g, double tolerance = Tolerance) {
     return {form::CutOneTooth(form::SetupOf(g, form::Member::Pinion, form::TipModification::None),
                               tolerance),
-            form::CutOneTooth(RingSetupOf(g), tolerance)};
+            form::CutOneTooth(form::CutterSetupOf(g), tolerance)};
 }
 
 // Where the outlines overlap as the pinion turns through a pitch: on the
@@ -377,7 +361,7 @@ class RingChecksSimulatedFeed : public ::testing::TestWithParam<FeedRow> {};
 TEST_P(RingChecksSimulatedFeed, PlungeTrimsWhereTheStoresRowISays) {
     const FeedRow& row = GetParam();
     const TGearResults g = StoreOf(row.pair);
-    const CutterSetup s = RingSetupOf(g);
+    const CutterSetup s = form::CutterSetupOf(g);
     const ToothForm ringForm = form::CutOneTooth(s, Tolerance);
     const std::vector<Point> cutter = ring::CutterToothPolygon(s, 1e-5);
     const double out = s.da / 2 - s.da0 / 2 - 0.05 * s.m;
