@@ -8,15 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <sstream>
 #include <streambuf>
 
 namespace {
 
-std::string StartPairLine() {
+// The start pair; with a helix angle given, that pair at that angle.
+std::string StartPairLine(const char* beta = nullptr) {
     gear::file::CalcFile file = gear::file::StartFile('.');
     *file.Text("eDy1") = "145.078";
     *file.Text("eDy2") = "450.926";
+    if (beta) *file.Text("eB") = beta;
     std::string line;
     for (const char c : gear::file::Write(file))
         if (c != '\n') line += c;
@@ -48,6 +51,30 @@ void BM_BatchJsonLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_BatchJsonLines)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same with every pair its own: the start pair at helix angles 16.000°
+// to 16.999°, so that every angle of the calculation differs from line to
+// line and no value the engine keeps from the line before is of use.
+void BM_BatchJsonLinesVaried(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    std::string input;
+    for (int i = 0; i < lines; ++i) {
+        char beta[16];
+        std::snprintf(beta, sizeof beta, "16.%03d", i % 1000);
+        input.append(StartPairLine(beta)).append("\n");
+    }
+    Discard sink;
+    std::ostream out(&sink), err(&sink);
+    gear::file::RunOptions options;
+    options.json = true;
+    for (auto _ : state) {
+        std::istringstream in(input);
+        const auto counts = gear::file::RunJsonLines(in, out, err, options);
+        benchmark::DoNotOptimize(counts);
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_BatchJsonLinesVaried)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFile(benchmark::State& state) {
     const std::string line = StartPairLine();
