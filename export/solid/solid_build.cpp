@@ -381,6 +381,25 @@ void ShareEqualPoints(const Handle(StepData_StepModel) & model) {
         model->AddEntity(entity);
 }
 
+// A face of `surface` bounded counter-clockwise in its (u, v): along
+// `bottom`, up `up`, back along `top`, down `down`; each side face of a body
+// is one, so that its normal points out of the material it bounds.
+TopoDS_Face FaceOfFourEdges(BRep_Builder& builder, const Handle(Geom_Surface) & surface,
+                            const TopoDS_Edge& bottom, const TopoDS_Edge& up,
+                            const TopoDS_Edge& top, const TopoDS_Edge& down) {
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    builder.Add(wire, bottom);
+    builder.Add(wire, up);
+    builder.Add(wire, top.Reversed());
+    builder.Add(wire, down.Reversed());
+    wire.Closed(true);
+    TopoDS_Face face;
+    builder.MakeFace(face, surface, Precision::Confusion());
+    builder.Add(face, wire);
+    return face;
+}
+
 // The two ends' outer wires of a ring gear: its rim, a cylinder of `radius`
 // about the axis at (cx, cy), added to `shell` as two half cylinders (no
 // seam edge, each face's parameters its own), bounded by half circles at
@@ -447,19 +466,8 @@ RimWires AddRim(BRep_Builder& builder, TopoDS_Shell& shell, double radius, doubl
                            TopLoc_Location(), tolerance);
         builder.UpdateEdge(risers[next], new Geom2d_Line(gp_Pnt2d(Pi, 0), gp_Dir2d(0, 1)), surface,
                            TopLoc_Location(), tolerance);
-        // Counter-clockwise in (u, v) as the teeth's faces: the cylinder's
-        // normal points out of the rim.
-        TopoDS_Wire wire;
-        builder.MakeWire(wire);
-        builder.Add(wire, bottom);
-        builder.Add(wire, risers[next]);
-        builder.Add(wire, top.Reversed());
-        builder.Add(wire, risers[k].Reversed());
-        wire.Closed(true);
-        TopoDS_Face face;
-        builder.MakeFace(face, surface, tolerance);
-        builder.Add(face, wire);
-        builder.Add(shell, face);
+        // The cylinder's normal points out of the rim.
+        builder.Add(shell, FaceOfFourEdges(builder, surface, bottom, risers[next], top, risers[k]));
         builder.Add(wires.bottom, bottom);
         builder.Add(wires.top, top);
     }
@@ -594,20 +602,10 @@ TopoDS_Shape BuildSolid(const GearBody& body, const Message_ProgressRange& range
             builder.UpdateEdge(risers[next], new Geom2d_Line(gp_Pnt2d(u1, 0), gp_Dir2d(0, 1)),
                                surface, TopLoc_Location(), tolerance);
 
-            // Counter-clockwise in (u, v): along the bottom, up the next
-            // riser, back along the top, down this riser. u runs round the
-            // outline counter-clockwise and v up, so the surface's normal
-            // points out of the body.
-            TopoDS_Wire wire;
-            builder.MakeWire(wire);
-            builder.Add(wire, bottom);
-            builder.Add(wire, risers[next]);
-            builder.Add(wire, top.Reversed());
-            builder.Add(wire, risers[k].Reversed());
-            wire.Closed(true);
-            TopoDS_Face face;
-            builder.MakeFace(face, surface, tolerance);
-            builder.Add(face, wire);
+            // u runs round the outline counter-clockwise and v up, so the
+            // surface's normal points out of the body.
+            TopoDS_Face face =
+                FaceOfFourEdges(builder, surface, bottom, risers[next], top, risers[k]);
             // A ring's material lies outside its toothed bore: the faces
             // turn their backs to the axis.
             builder.Add(shell, ring ? face.Reversed() : face);
