@@ -35,61 +35,77 @@ char* ShortestNumber(char* first, double value) {
     const std::uint64_t s = decimal.significand;
     const int q = decimal.exponent;
     const int count = DigitCount(s);
-    const int scientificExponent = count - 1 + q;
-    const int absExponent = scientificExponent < 0 ? -scientificExponent : scientificExponent;
-    // d[.ddd]e±XX, at least two exponent digits.
-    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (absExponent >= 100 ? 3 : 2);
-    // ddd000, dd.d or 0.000ddd.
-    const int fixedLength = q >= 0 ? count + q : -q < count ? count + 1 : 2 - q;
-    // All seventeen digits, zeros in front; the pieces of the text are copied
-    // from them 32 bytes at a time into the room, each next piece written
-    // over what the copy before left past its own digits: a copy of a
-    // variable length, or a move to make room for the point, cost more than
-    // the digits.
-    char all[64] = {};
-    const std::uint64_t high = s / 100'000'000; // s < 10^17
-    all[0] = static_cast<char>('0' + high / 100'000'000);
-    EightDigits(all + 1, high % 100'000'000);
-    EightDigits(all + 9, s % 100'000'000);
-    const char* const digits = all + 17 - count;
-    static constexpr char Zeros[] = "0000000000000000000000000000000";
+    // The digits as a text of 17: the first, then two words of eight, with
+    // zeros past the count digits (s < 10^17), which are the zeros of a
+    // whole number's fixed form. The pieces below are stored from these
+    // registers, each next one over what the one before wrote past its
+    // digits; the room takes what the last writes beyond the text.
+    const std::uint64_t all = s * digits::PowersOfTen[17 - count];
+    constexpr std::uint64_t Sixteen = digits::PowersOfTen[16], Eight = digits::PowersOfTen[8];
+    const auto lead = static_cast<char>('0' + all / Sixteen);
+    const std::uint64_t rest = all % Sixteen;
+    const std::uint64_t front = EightDigitsText(static_cast<std::uint32_t>(rest / Eight));
+    const std::uint64_t back = EightDigitsText(static_cast<std::uint32_t>(rest % Eight));
     char* o = first;
     if (value < 0) *o++ = '-';
-    if (fixedLength <= scientificLength) {
-        if (q >= 0) {
-            // ddd000: at most 22 characters, so q < 22.
-            std::memcpy(o, digits, 32);
-            o += count;
-            std::memcpy(o, Zeros, 24);
-            return o + q;
+    // to_chars's choice: the fixed form unless the exponent form is shorter.
+    // Its lengths, with e = count - 1 + q the exponent: fixed count + q
+    // (ddd000), count + 1 (dd.d) or 2 - q (0.000ddd); exponent count + 4
+    // (d.ddde+XX: e has two digits here), one more for the point when
+    // count > 1.
+    const int point = count > 1 ? 1 : 0;
+    if (q >= 0) {
+        // ddd000: fixed for at most 4 zeros (+ the point's 1). Below 2^53 a
+        // whole number has at most 16 digits, all within the 17.
+        if (q <= 4 + point) {
+            *o = lead;
+            StoreText(o + 1, front);
+            StoreText(o + 9, back);
+            return o + count + q;
         }
-        if (-q < count) {
-            // dd.d
-            const int integerCount = count + q;
-            std::memcpy(o, digits, 32);
-            o += integerCount;
-            *o++ = '.';
-            std::memcpy(o, digits + integerCount, 32);
-            return o - q;
+    } else if (-q < count) {
+        // dd.d, always the shorter: its integer digits the first `whole`
+        // of the text, then the point and the rest (at most 16 digits).
+        const int whole = count + q;
+        *o = lead;
+        StoreText(o + 1, front);
+        if (whole <= 8) {
+            o[whole] = '.';
+            StoreText(o + whole + 1, front >> (8 * (whole - 1)));
+            StoreText(o + 10, back);
+        } else {
+            StoreText(o + 9, back);
+            o[whole] = '.';
+            StoreText(o + whole + 1, back >> (8 * (whole - 9)));
         }
-        // 0.000ddd: at most 22 characters, so fewer than 20 zeros.
-        std::memcpy(o, "0.", 2);
-        std::memcpy(o + 2, Zeros, 24);
-        o += 2 - q - count;
-        std::memcpy(o, digits, 32);
-        return o + count;
+        return o + count + 1;
+    } else {
+        // 0.000ddd: fixed for at most 2 zeros after the point (+ the
+        // point's 1); the exponent has two digits there.
+        const int zeros = -q - count;
+        if (zeros <= 2 + point) {
+            std::memcpy(o, "0.000000", 8);
+            o += 2 + zeros;
+            *o = lead;
+            StoreText(o + 1, front);
+            StoreText(o + 9, back);
+            return o + count;
+        }
     }
-    // The first digit, the point and the rest when there is a rest.
-    *o = digits[0];
+    // d[.ddd]e±XX, at least two exponent digits.
+    *o = lead;
     if (count > 1) {
         o[1] = '.';
-        std::memcpy(o + 2, digits + 1, 32);
+        StoreText(o + 2, front);
+        StoreText(o + 10, back);
         o += count + 1;
     } else {
         o += 1;
     }
+    const int exponent = count - 1 + q;
+    const int absExponent = exponent < 0 ? -exponent : exponent;
     *o++ = 'e';
-    *o++ = scientificExponent < 0 ? '-' : '+';
+    *o++ = exponent < 0 ? '-' : '+';
     if (absExponent >= 100) {
         *o++ = static_cast<char>('0' + absExponent / 100);
         WriteDigits(o + 2, static_cast<std::uint64_t>(absExponent % 100), 2);
