@@ -326,20 +326,20 @@ char* WriteFixedFromBinary(char* out, double value, int p, int d, char separator
     if (fraction - Half + Near <= 2 * Near) return nullptr;
     units += fraction >> 63;
     if (units >= digits::PowersOfTen[p]) return nullptr; // more than p digits
-    // All eight digits in a register, then its last `count` (the integer
-    // digits, at least one, and the d decimals) and its last d stored eight
-    // bytes at a time: the room past the text takes what each store writes
-    // beyond its digits, and the next piece overwrites it.
-    const std::uint64_t text = EightDigitsText(static_cast<std::uint32_t>(units));
+    // All eight digits, then the integer ones (at least one) and the d
+    // decimals copied eight bytes at a time: the room past the text takes
+    // what each copy writes beyond its digits, and the next piece overwrites it.
+    char eight[16] = {};
+    EightDigits(eight, units);
     const int count = std::max(DigitCount(units), d + 1);
     char* o = out;
     if (units != 0 && (bits >> 63) != 0) *o++ = '-';
-    StoreText(o, text >> (8 * (8 - count)));
+    std::memcpy(o, eight + 8 - count, 8);
     o += count - d;
     if (d > 0) {
-        *o = separator;
-        StoreText(o + 1, text >> (8 * (8 - d)));
-        o += d + 1;
+        *o++ = separator;
+        std::memcpy(o, eight + 8 - d, 8);
+        o += d;
     }
     return o;
 #else

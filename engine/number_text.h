@@ -102,37 +102,23 @@ inline void WriteDigits(char* end, std::uint64_t v, int count) {
     if (count == 1) *--end = static_cast<char>('0' + rest % 10);
 }
 
-// The eight decimal digits of n < 10^8, zeros in front, as the bytes of a
-// word in text order (the first digit in the lowest byte; StoreText puts
-// them in memory). The writers keep their digits in registers and store
-// them, shifted as their layout needs, never reading back bytes just stored:
-// digits written a pair at a time into a scratch buffer and copied out of it
-// stalled the processor (a load waiting on several narrower stores), which
-// cost the JSON's numbers more time than finding their digits. All lanes are
-// split at once: n into its two halves of four digits (32-bit lanes), each
-// by 100 (16-bit lanes), each by 10 (bytes). The quotients are
-// multiplications: (v 10486) >> 20 = v / 100 for v < 10^4 (error below
-// v 2.3e-7 < 0.0023, short of the smallest step 0.01 to the next integer)
-// and (v 103) >> 10 = v / 10 for v < 100 (error below 0.06 < 0.1); no lane's
-// product reaches the next lane.
-inline std::uint64_t EightDigitsText(std::uint32_t n) {
-    const std::uint64_t high = n / 10'000, low = n % 10'000;
-    const std::uint64_t fours = high | (low << 32);
-    const std::uint64_t hundreds = ((fours * 10'486) >> 20) & 0x0000'007F'0000'007Fu;
-    const std::uint64_t twos = hundreds | ((fours - 100 * hundreds) << 16);
-    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F'000F'000F'000Fu;
-    const std::uint64_t ones = tens | ((twos - 10 * tens) << 8);
-    return ones | 0x3030'3030'3030'3030u;
-}
-
-// The eight bytes of `text` (byte i in bits 8i..8i+7) at out[0..8).
-inline void StoreText(char* out, std::uint64_t text) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, &text, 8);
-    } else {
-        for (int i = 0; i < 8; ++i)
-            out[i] = static_cast<char>(text >> (8 * i));
-    }
+// The eight lowest decimal digits of n < 10^8 at out[0..8), zeros in front:
+// n 2^57 / 10^6 in fixed point, a pair of digits at a time from the top,
+// without a division or a loop. The multiplier is rounded up: its error,
+// times 100 at each pair, stays below 2^47 and so never reaches the next
+// digit for any n < 10^8, nor does the product pass 2^64.
+inline void EightDigits(char* out, std::uint64_t n) {
+    constexpr int Bits = 57;
+    constexpr std::uint64_t Scale = (std::uint64_t{1} << Bits) / 1'000'000 + 1;
+    constexpr std::uint64_t Mask = (std::uint64_t{1} << Bits) - 1;
+    std::uint64_t y = n * Scale;
+    std::memcpy(out, digits::Pairs + 2 * (y >> Bits), 2);
+    y = (y & Mask) * 100;
+    std::memcpy(out + 2, digits::Pairs + 2 * (y >> Bits), 2);
+    y = (y & Mask) * 100;
+    std::memcpy(out + 4, digits::Pairs + 2 * (y >> Bits), 2);
+    y = (y & Mask) * 100;
+    std::memcpy(out + 6, digits::Pairs + 2 * (y >> Bits), 2);
 }
 
 // Reads [spaces][sign]digits[sep digits][(E|e)[sign]digits][spaces] with the
