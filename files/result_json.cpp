@@ -116,6 +116,13 @@ const std::string& FormatText() {
     return text;
 }
 
+// The entry of the kind of pair, found once rather than by its name in
+// every result.
+std::size_t PairIndex() {
+    static const std::size_t index = *entries::IndexOf("cbPair");
+    return index;
+}
+
 void WriteTyped(Writer& out, const CalcFile& typed) {
     out.Put(typed.centreDistanceGiven ? ",\"variant\":\"rb1\"" : ",\"variant\":\"rb2\"");
     out.Put(typed.separator == ',' ? ",\"separator\":\",\"" : ",\"separator\":\".\"");
@@ -130,10 +137,9 @@ void WriteTyped(Writer& out, const CalcFile& typed) {
     char* o = first;
     Writer::Copy(o, open.data(), open.size());
     o += open.size();
-    // The kind of pair is the result's "pair", as in the file.
-    static const std::size_t pairIndex = *entries::IndexOf("cbPair");
     for (std::size_t i = 0; i < typed.texts.size(); ++i) {
-        if (i == pairIndex) continue;
+        // The kind of pair is the result's "pair", as in the file.
+        if (i == PairIndex()) continue;
         Writer::Copy(o, keys[i].data(), keys[i].size());
         o = WriteJsonTextAt(o + keys[i].size(), typed.texts[i]);
     }
@@ -158,7 +164,7 @@ void WriteResult(Writer& out, const ResultHeader& header, const FileCalculation&
     // The kind of pair: what the entries chose, external when they were not
     // read at all.
     const CalcFile& chosen = header.typed ? *header.typed : result.typed;
-    const bool internal = entries::ChoiceIndex(entries::PairKinds, *chosen.Text("cbPair")) ==
+    const bool internal = entries::ChoiceIndex(entries::PairKinds, chosen.texts[PairIndex()]) ==
                           std::optional<std::size_t>(1);
     out.Put(internal ? ",\"pair\":\"internal\"" : ",\"pair\":\"external\"");
     if (!result.Ok()) {
