@@ -21,7 +21,7 @@ __extension__ using Wide = unsigned __int128;
 // word in text order (the first digit in the lowest byte): n 2^57 / 10^6 in
 // fixed point, a pair of digits at a time from the top, as EightDigits,
 // each pair put into the register rather than stored.
-std::uint64_t EightDigitsText(std::uint64_t n) {
+inline std::uint64_t EightDigitsText(std::uint64_t n) {
     constexpr int Bits = 57;
     constexpr std::uint64_t Scale = (std::uint64_t{1} << Bits) / 1'000'000 + 1;
     constexpr std::uint64_t Mask = (std::uint64_t{1} << Bits) - 1;
