@@ -67,7 +67,7 @@ char* Escape(char* o, unsigned char c) {
 
 } // namespace
 
-void WriteJsonText(Writer& out, std::string_view text) {
+char* WriteJsonTextAt(char* o, std::string_view text) {
     // The bytes a JSON string cannot hold as they are; a report line has none.
     static constexpr auto Escaped = [] {
         std::array<bool, 256> table{};
@@ -78,6 +78,20 @@ void WriteJsonText(Writer& out, std::string_view text) {
     }();
     const char* const data = text.data();
     const std::size_t size = text.size();
+    if (size < 8) {
+        // A typed number or a word: a byte at a time, the blocks below
+        // would cost more than they save.
+        *o++ = '"';
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (Escaped[c])
+                o = Escape(o, c);
+            else
+                *o++ = static_cast<char>(c);
+        }
+        *o++ = '"';
+        return o;
+    }
 #if defined(__SSE2__)
     // A text of 16 bytes or more with nothing to escape, the report's lines
     // among them, is copied whole: its blocks of 16, then the last 16 bytes
@@ -87,18 +101,13 @@ void WriteJsonText(Writer& out, std::string_view text) {
         while (block + 16 <= size && Plain16(data + block))
             block += 16;
         if (block + 16 > size && Plain16(data + size - 16)) {
-            char* const o = out.Room(size + 2);
             o[0] = '"';
-            std::memcpy(o + 1, data, size);
+            Writer::Copy(o + 1, data, size);
             o[size + 1] = '"';
-            out.Advance(size + 2);
-            return;
+            return o + size + 2;
         }
     }
 #endif
-    // Six bytes at most for each (\u001f), and the quotes.
-    char* const first = out.Room(6 * size + 2);
-    char* o = first;
     *o++ = '"';
     std::size_t i = 0;
     for (;;) {
@@ -113,7 +122,7 @@ void WriteJsonText(Writer& out, std::string_view text) {
 #endif
         while (i + 8 <= size && Plain8(data + i))
             i += 8;
-        std::memcpy(o, data + from, i - from);
+        Writer::Copy(o, data + from, i - from);
         o += i - from;
         // The rest, or the word that holds a byte to escape, a byte at a time.
         const std::size_t end = std::min(size, i + 8);
@@ -127,12 +136,22 @@ void WriteJsonText(Writer& out, std::string_view text) {
         if (i >= size) break;
     }
     *o++ = '"';
-    out.Advance(static_cast<std::size_t>(o - first));
+    return o;
+}
+
+void Writer::Grow(std::size_t n) { out_.resize(used_ + std::max<std::size_t>(n, 16384)); }
+
+void WriteJsonText(Writer& out, std::string_view text) {
+    char* const first = out.Room(JsonTextRoom(text.size()));
+    out.Advance(static_cast<std::size_t>(WriteJsonTextAt(first, text) - first));
 }
 
 void AppendJsonText(std::string& out, std::string_view text) {
-    Writer writer(out);
-    WriteJsonText(writer, text);
+    // Room for this text alone: a Writer's room is a result's.
+    const std::size_t used = out.size();
+    out.resize(used + JsonTextRoom(text.size()));
+    char* const first = out.data() + used;
+    out.resize(used + static_cast<std::size_t>(WriteJsonTextAt(first, text) - first));
 }
 
 } // namespace gear::file

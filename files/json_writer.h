@@ -48,37 +48,69 @@ public:
         used_ += text.size();
     }
 
-    // The n bytes at `from` to `to`: most pieces are a few dozen bytes, which
-    // two overlapping loads and stores copy without a call of memcpy.
+    // The n bytes at `from` to `to`, without a call of memcpy for the pieces
+    // of a result (from a few bytes to a report line of a hundred): a call
+    // for each cost the batch as much as its JSON writing otherwise did.
+    // Blocks of 16, the last one ending where the piece ends (overlapping the
+    // one before), and for shorter pieces two overlapping words: never a
+    // byte read past the piece, never a loop a byte at a time.
     static void Copy(char* to, const char* from, std::size_t n) {
-        char block[16], end[16];
-        if (n > 32) {
-            std::memcpy(to, from, n);
-        } else if (n >= 16) {
-            std::memcpy(block, from, 16);
-            std::memcpy(end, from + n - 16, 16);
-            std::memcpy(to, block, 16);
-            std::memcpy(to + n - 16, end, 16);
+        if (n >= 16) {
+            if (n > 256) {
+                std::memcpy(to, from, n);
+                return;
+            }
+            for (std::size_t i = 0; i + 16 < n; i += 16)
+                Copy16(to + i, from + i);
+            Copy16(to + n - 16, from + n - 16);
         } else if (n >= 8) {
-            std::memcpy(block, from, 8);
-            std::memcpy(end, from + n - 8, 8);
-            std::memcpy(to, block, 8);
-            std::memcpy(to + n - 8, end, 8);
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                to[i] = from[i];
+            CopyWords<8>(to, from, n);
+        } else if (n >= 4) {
+            CopyWords<4>(to, from, n);
+        } else if (n > 0) {
+            // One to three bytes: the first, the middle and the last.
+            const char a = from[0], b = from[n / 2], c = from[n - 1];
+            to[0] = a;
+            to[n / 2] = b;
+            to[n - 1] = c;
         }
     }
 
 private:
+    static void Copy16(char* to, const char* from) {
+        // Through a register: a fixed-size copy of a temporary the compiler
+        // keeps in one, and the loop above is not taken for memcpy's.
+        char block[16];
+        std::memcpy(block, from, 16);
+        std::memcpy(to, block, 16);
+    }
+    // The first w bytes and the last w of n, w <= n <= 2w.
+    template <std::size_t W> static void CopyWords(char* to, const char* from, std::size_t n) {
+        char head[W], tail[W];
+        std::memcpy(head, from, W);
+        std::memcpy(tail, from + n - W, W);
+        std::memcpy(to, head, W);
+        std::memcpy(to + n - W, tail, W);
+    }
+
     // Room for a result at a time: the string's capacity grows by itself,
-    // and each byte of room is cleared once by resize.
-    void Grow(std::size_t n) { out_.resize(used_ + std::max<std::size_t>(n, 16384)); }
+    // and each byte of room is cleared once by resize. Out of line, so that
+    // Room, called for each piece, stays a comparison where it is called.
+    void Grow(std::size_t n);
 
     std::string& out_;
     std::size_t used_; // bytes of out_ written; the rest is room
     std::size_t* keptUsed_ = nullptr;
 };
+
+// Room WriteJsonTextAt needs: six bytes for each byte at most (\u001f),
+// and the quotes.
+constexpr std::size_t JsonTextRoom(std::size_t size) { return 6 * size + 2; }
+
+// `text` as a JSON string with its quotes at `out`, which has
+// JsonTextRoom(text.size()) bytes; returns the end. For writers that make
+// room once for several pieces.
+char* WriteJsonTextAt(char* out, std::string_view text);
 
 // `text` as a JSON string with its quotes.
 void WriteJsonText(Writer& out, std::string_view text);

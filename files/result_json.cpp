@@ -8,22 +8,34 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace gear::file {
 
 namespace {
 
-void WriteNumber(Writer& out, double value) {
+// The number at `o`, which has ShortestNumberRoom bytes; returns the end.
+char* WriteNumberAt(char* o, double value) {
     // JSON has no infinity or NaN; a consumer sees "no value" instead.
     if (!std::isfinite(value)) {
-        out.Put("null");
-        return;
+        std::memcpy(o, "null", 4);
+        return o + 4;
     }
     // The shortest text that reads back to the same double.
-    char* const room = out.Room(ShortestNumberRoom);
-    out.Advance(static_cast<std::size_t>(ShortestNumber(room, value) - room));
+    return ShortestNumber(o, value);
+}
+
+// Text from outside (a file name, a message quoting one) as a JSON string:
+// JSON is UTF-8, a file name any bytes. Valid text, nearly all of it, goes
+// in as it is, without the copy ValidUtf8 makes.
+void WriteOutsideText(Writer& out, std::string_view text) {
+    if (IsValidUtf8(text))
+        WriteJsonText(out, text);
+    else
+        WriteJsonText(out, ValidUtf8(text));
 }
 
 // The fixed text between the quantities' values, escaped once: the 103
@@ -66,6 +78,34 @@ const std::vector<std::array<std::string, 2>>& CheckTexts() {
     return texts;
 }
 
+// Room for the quantities and the checks: their fixed texts and every number
+// at its longest, made once for a result instead of for each of its some
+// 200 pieces.
+std::size_t QuantitiesRoom() {
+    static const std::size_t room = [] {
+        std::size_t all = 0;
+        for (const std::string& text : QuantityTexts())
+            all += text.size() + ShortestNumberRoom;
+        for (const auto& texts : CheckTexts())
+            all += std::max(texts[0].size(), texts[1].size());
+        return all;
+    }();
+    return room;
+}
+
+// "eZ1": for each entry, with the comma before it but for the first: the
+// same in every result, so composed once rather than in four pieces each
+// time.
+const std::array<std::string, entries::Names.size()>& EntryKeys() {
+    static const auto keys = [] {
+        std::array<std::string, entries::Names.size()> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = (i > 0 ? ",\"" : "\"") + std::string(EntryNameOf(i)) + "\":";
+        return all;
+    }();
+    return keys;
+}
+
 // The fixed start of every result.
 const std::string& FormatText() {
     static const std::string text = [] {
@@ -76,20 +116,35 @@ const std::string& FormatText() {
     return text;
 }
 
+// The entry of the kind of pair, found once rather than by its name in
+// every result.
+std::size_t PairIndex() {
+    static const std::size_t index = *entries::IndexOf("cbPair");
+    return index;
+}
+
 void WriteTyped(Writer& out, const CalcFile& typed) {
     out.Put(typed.centreDistanceGiven ? ",\"variant\":\"rb1\"" : ",\"variant\":\"rb2\"");
     out.Put(typed.separator == ',' ? ",\"separator\":\",\"" : ",\"separator\":\".\"");
-    out.Put(",\"entries\":{");
+    // Room for every key and every text escaped at its longest at once:
+    // a typed text is any length, but known before it is written.
+    const auto& keys = EntryKeys();
+    std::size_t room = 2; // the braces
+    for (std::size_t i = 0; i < typed.texts.size(); ++i)
+        room += keys[i].size() + JsonTextRoom(typed.texts[i].size());
+    const std::string_view open = ",\"entries\":{";
+    char* const first = out.Room(open.size() + room);
+    char* o = first;
+    Writer::Copy(o, open.data(), open.size());
+    o += open.size();
     for (std::size_t i = 0; i < typed.texts.size(); ++i) {
         // The kind of pair is the result's "pair", as in the file.
-        if (EntryNameOf(i) == "cbPair") continue;
-        if (i > 0) out.Put(',');
-        out.Put('"');
-        out.Put(EntryNameOf(i));
-        out.Put("\":");
-        WriteJsonText(out, typed.texts[i]);
+        if (i == PairIndex()) continue;
+        Writer::Copy(o, keys[i].data(), keys[i].size());
+        o = WriteJsonTextAt(o + keys[i].size(), typed.texts[i]);
     }
-    out.Put('}');
+    *o++ = '}';
+    out.Advance(static_cast<std::size_t>(o - first));
 }
 
 // Everything but the report, which `writeReport` writes.
@@ -97,23 +152,26 @@ template <typename WriteReport>
 void WriteResult(Writer& out, const ResultHeader& header, const FileCalculation& result,
                  WriteReport writeReport) {
     out.Put(FormatText());
-    // A file name is any bytes; JSON is UTF-8.
-    WriteJsonText(out, ValidUtf8(header.source));
+    WriteOutsideText(out, header.source);
     if (header.line > 0) {
-        out.Put(",\"line\":");
-        out.Put(std::to_string(header.line));
+        constexpr std::string_view key = ",\"line\":";
+        char* const first = out.Room(key.size() + 24);
+        Writer::Copy(first, key.data(), key.size());
+        char* const end =
+            std::to_chars(first + key.size(), first + key.size() + 24, header.line).ptr;
+        out.Advance(static_cast<std::size_t>(end - first));
     }
     // The kind of pair: what the entries chose, external when they were not
     // read at all.
     const CalcFile& chosen = header.typed ? *header.typed : result.typed;
-    const bool internal = entries::ChoiceIndex(entries::PairKinds, *chosen.Text("cbPair")) ==
+    const bool internal = entries::ChoiceIndex(entries::PairKinds, chosen.texts[PairIndex()]) ==
                           std::optional<std::size_t>(1);
     out.Put(internal ? ",\"pair\":\"internal\"" : ",\"pair\":\"external\"");
     if (!result.Ok()) {
         out.Put(",\"ok\":false,\"field\":");
-        WriteJsonText(out, ValidUtf8(result.field));
+        WriteOutsideText(out, result.field);
         out.Put(",\"message\":");
-        WriteJsonText(out, ValidUtf8(result.message));
+        WriteOutsideText(out, result.message);
         if (header.typed) WriteTyped(out, *header.typed);
         out.Put('}');
         return;
@@ -123,15 +181,23 @@ void WriteResult(Writer& out, const ResultHeader& header, const FileCalculation&
     const TGearResults& g = result.calc.store;
     const auto quantities = fields::Quantities();
     const auto& texts = QuantityTexts();
-    for (std::size_t i = 0; i < quantities.size(); ++i) {
-        out.Put(texts[i]);
-        WriteNumber(out, fields::Value(g, quantities[i]));
-    }
-    out.Put(texts.back());
     const auto checks = fields::Checks();
     const auto& checkTexts = CheckTexts();
+    // Written through a plain pointer into room made once (QuantitiesRoom).
+    char* const first = out.Room(QuantitiesRoom());
+    char* o = first;
+    const auto put = [&o](std::string_view text) {
+        Writer::Copy(o, text.data(), text.size());
+        o += text.size();
+    };
+    for (std::size_t i = 0; i < quantities.size(); ++i) {
+        put(texts[i]);
+        o = WriteNumberAt(o, fields::Value(g, quantities[i]));
+    }
+    put(texts.back());
     for (std::size_t i = 0; i < checks.size(); ++i)
-        out.Put(checkTexts[i][g.*checks[i].member ? 1 : 0]);
+        put(checkTexts[i][g.*checks[i].member ? 1 : 0]);
+    out.Advance(static_cast<std::size_t>(o - first));
     if (header.report) {
         out.Put("},\"report\":[");
         writeReport();

@@ -1,5 +1,8 @@
 #include "user_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace gear::file {
 
 namespace {
@@ -32,17 +35,67 @@ std::size_t SequenceLength(std::string_view text) {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
-template <typename Keep> std::string Clean(std::string_view text, Keep keep) {
+// The length of the longest start of `text` that is valid UTF-8 and, for
+// Printable (NoControls), holds no control character (C0, DEL, C1). Eight
+// plain ASCII bytes at a time and two-byte sequences (Cyrillic: the words of
+// the messages) without a call: a byte at a time through SequenceLength
+// cost the batch a thousand instructions for each line's "строка 5".
+template <bool NoControls> std::size_t ValidRun(std::string_view text) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+    std::size_t i = 0;
+    while (i < size) {
+        if (i + 8 <= size) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            // A high bit set: not ASCII. For NoControls also (w - 0x20)
+            // borrowing into a byte's high bit, a control character below
+            // 0x20, and (w + 1) carrying into it, DEL; each test exact for
+            // the lowest such byte, and a word that fails goes on below.
+            const std::uint64_t hits = NoControls ? (w | (w - Ones * 0x20) | (w + Ones)) : w;
+            if ((hits & Highs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (NoControls && (b < 0x20 || b == 0x7F)) break;
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < size && (p[i + 1] & 0xC0) == 0x80) {
+            if (NoControls && b == 0xC2 && p[i + 1] < 0xA0) break; // C1
+            i += 2;
+            continue;
+        }
+        const std::size_t length = SequenceLength(text.substr(i));
+        if (length == 0) break;
+        i += length;
+    }
+    return i;
+}
+
+// `text` with each invalid byte replaced by U+FFFD and, for Printable, each
+// control character written by `control`; runs kept as they are appended
+// whole.
+template <bool NoControls, typename Control>
+std::string Clean(std::string_view text, Control control) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
+        const std::size_t run = ValidRun<NoControls>(text);
+        out.append(text.data(), run);
+        text.remove_prefix(run);
+        if (text.empty()) break;
         const std::size_t length = SequenceLength(text);
         if (length == 0) {
             out += Replacement;
             text.remove_prefix(1);
             continue;
         }
-        keep(out, text.substr(0, length));
+        control(out, text.substr(0, length));
         text.remove_prefix(length);
     }
     return out;
@@ -51,19 +104,18 @@ template <typename Keep> std::string Clean(std::string_view text, Keep keep) {
 } // namespace
 
 std::string ValidUtf8(std::string_view text) {
-    return Clean(text, [](std::string& out, std::string_view c) { out += c; });
+    // Every valid sequence is in a run: `text` stops at invalid bytes only.
+    return Clean<false>(text, [](std::string&, std::string_view) {});
 }
 
+bool IsValidUtf8(std::string_view text) { return ValidRun<false>(text) == text.size(); }
+
 std::string Printable(std::string_view text) {
-    return Clean(text, [](std::string& out, std::string_view c) {
+    // A control character, C1 controls (U+0080..U+009F) too: a terminal
+    // takes U+009B as its escape just as ESC [.
+    return Clean<true>(text, [](std::string& out, std::string_view c) {
+        const bool c1 = c.size() == 2;
         const auto b = static_cast<unsigned char>(c[0]);
-        // C1 controls (U+0080..U+009F) too: a terminal takes U+009B as its
-        // escape just as ESC [.
-        const bool c1 = c.size() == 2 && b == 0xC2 && static_cast<unsigned char>(c[1]) < 0xA0;
-        if ((c.size() > 1 && !c1) || (c.size() == 1 && b >= 0x20 && b != 0x7F)) {
-            out += c;
-            return;
-        }
         static constexpr char hex[] = "0123456789abcdef";
         switch (b) {
         case '\n':

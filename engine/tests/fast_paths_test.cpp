@@ -450,6 +450,35 @@ TEST(FormatFixedEdges, NamedValuesAgreeForEveryPrecision) {
                             << s << " p " << p << " d " << d;
 }
 
+// The binary path lays its digits out from one register, shifted by the
+// count of integer digits and of decimals: every precision up to 8, every
+// count of decimals, every count of digits the value has (leading zeros
+// after the separator included), both signs and separators.
+TEST(FormatFixedEdges, EveryDigitCountOfTheBinaryPathAgrees) {
+    std::mt19937_64 random(1812);
+    for (int p = 1; p <= 8; ++p)
+        for (int d = 0; d <= std::min(p, 7); ++d)
+            for (int digits = 1; digits <= p; ++digits)
+                for (int i = 0; i < 40; ++i) {
+                    // `digits` digits in all, d of them decimals, the
+                    // last a little off the half so that the binary path
+                    // keeps it.
+                    const auto low = static_cast<std::uint64_t>(std::pow(10.0, digits - 1));
+                    const std::uint64_t units =
+                        digits == 1 ? random() % 10 : low + random() % (9 * low);
+                    const double v =
+                        (static_cast<double>(units) + 0.25 + 0.5 * (i % 2)) / std::pow(10.0, d);
+                    for (double s : {v, -v})
+                        for (char separator : {'.', ','}) {
+                            const std::string expected = written::FormatFixed(s, p, d, separator);
+                            char room[FixedRoom(8, 7)];
+                            ASSERT_EQ(std::string(room, WriteFixed(room, s, p, d, separator)),
+                                      expected)
+                                << s << " p " << p << " d " << d;
+                        }
+                }
+}
+
 // Decimal texts as typed: the plain decimals that TextToNumber reads by one
 // division must give the double from_chars gives, with either separator,
 // leading and trailing zeros, signs and spaces, and up to 18 digits so that

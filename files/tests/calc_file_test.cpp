@@ -199,8 +199,12 @@ TEST(ResultJson, EveryByteAtEveryPlaceIsEscapedAsAByteAtATime) {
                                               0x22, 0x23, 0x5B, 0x5C, 0x5D, 0x7F, 0x80, 0x9F,
                                               0xA0, 0xBF, 0xC2, 0xD0, 0xDF, 0xE2, 0xFF};
     const std::string plain = "Делительный диаметр d1 = 129.60, мм";
-    for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 18, 24, 31, 32, 33, 47, 48, 49, 64, 71}) {
-        const std::string base = (plain + plain).substr(0, length);
+    std::string long_plain;
+    while (long_plain.size() < 300)
+        long_plain += plain;
+    for (std::size_t length : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,   15,  16,  17, 18,
+                               24, 31, 32, 33, 47, 48, 49, 64, 71, 255, 256, 257, 300}) {
+        const std::string base = long_plain.substr(0, length);
         for (std::size_t at = 0; at < length; ++at)
             for (const unsigned char byte : Bytes) {
                 std::string text = base;

@@ -117,5 +117,27 @@ TEST(ShortestNumberEdges, ShortDecimalsPowersAndLimitsAgree) {
     }
 }
 
+// Every count of digits (1 to 17) at every exponent from well inside the
+// exponent form on the small side, through 0.000ddd, every place of the
+// point in dd.d, whole numbers with up to six zeros, to the exponent form
+// of whole numbers: each a branch of the layout, with either sign. Digits
+// up to 15 read back to themselves, so those counts are met exactly.
+TEST(ShortestNumberEdges, EveryDigitCountAtEveryExponentOfTheTurnAgrees) {
+    std::mt19937_64 random(1953);
+    for (int count = 1; count <= 17; ++count)
+        for (int q = -count - 8; q <= 8; ++q)
+            for (int i = 0; i < 20; ++i) {
+                // The first and the last digit not zero: exactly `count`.
+                std::string digits(1, static_cast<char>('1' + random() % 9));
+                for (int j = 1; j < count - 1; ++j)
+                    digits += static_cast<char>('0' + random() % 10);
+                if (count > 1) digits += static_cast<char>('1' + random() % 9);
+                const double v = Parse(digits + "e" + std::to_string(q));
+                ExpectSame(v);
+                ExpectSame(-v);
+                if (HasFatalFailure()) return;
+            }
+}
+
 } // namespace
 } // namespace gear::file
