@@ -27,6 +27,15 @@ static_assert([] {
     return true;
 }());
 
+// The place of `name` in Names, found when compiling: the reader looks up
+// the same few boxes for every pair.
+consteval std::size_t At(std::string_view name) {
+    std::size_t i = 0;
+    while (Names[i] != name)
+        ++i;
+    return i;
+}
+
 constexpr form::TipModification kModifications[] = {
     form::TipModification::None, form::TipModification::Straight, form::TipModification::Rounded};
 static_assert(std::size(kModifications) == std::size(Modifications));
@@ -70,9 +79,9 @@ std::optional<Refusal> CheckChoice(const Choice& choice, const std::string& text
 // entries are.
 Chosen ChosenOf(const TypedEntries& typed) {
     return {.centreDistanceGiven = typed.centreDistanceGiven,
-            .tipModified = ChoiceIndex(Modifications, *typed.Text("cbM")) != 0,
+            .tipModified = ChoiceIndex(Modifications, typed.texts[At("cbM")]) != 0,
             .chordalSection = typed.sections[5],
-            .internalPair = ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1};
+            .internalPair = ChoiceIndex(PairKinds, typed.texts[At("cbPair")]) == 1};
 }
 
 bool Wanted(std::span<const std::string_view> required, std::string_view name) {
@@ -85,10 +94,13 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
                                 std::span<const std::string_view> required, InputRecord& record) {
     const auto wanted = [&](std::string_view name) { return Wanted(required, name); };
     if (page == Page::Rack && wanted("cbM"))
-        if (auto refused = CheckChoice(*FindChoice("cbM"), *typed.Text("cbM"))) return refused;
+        if (auto refused =
+                CheckChoice(kChoices[At("cbM") - TextEntryCount], typed.texts[At("cbM")]))
+            return refused;
     // An empty kind of pair is the external pair every entry before it was.
-    if (page == Page::GearData && wanted("cbPair") && !typed.Text("cbPair")->empty())
-        if (auto refused = CheckChoice(*FindChoice("cbPair"), *typed.Text("cbPair")))
+    if (page == Page::GearData && wanted("cbPair") && !typed.texts[At("cbPair")].empty())
+        if (auto refused =
+                CheckChoice(kChoices[At("cbPair") - TextEntryCount], typed.texts[At("cbPair")]))
             return refused;
     // Decided once for the page and every text taken by its place: the table
     // is in the order of Names (entries.cpp holds it to that), and looking
@@ -118,8 +130,8 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
 std::optional<Refusal> CheckDirections(const TypedEntries& typed,
                                        std::span<const std::string_view> required,
                                        const TGearInput& input) {
-    const auto refused = DirectionViolation(*typed.Text("cbN1"), *typed.Text("cbN2"), input.Beta,
-                                            input.Pair == PairKind::Internal);
+    const auto refused = DirectionViolation(typed.texts[At("cbN1")], typed.texts[At("cbN2")],
+                                            input.Beta, input.Pair == PairKind::Internal);
     if (!refused || !Wanted(required, refused->field)) return std::nullopt;
     return Refused(refused->field, refused->message);
 }
@@ -144,8 +156,10 @@ std::optional<Refusal> CheckRing(const TGearInput& input,
 // the sections page shows.
 std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber,
                               const MeasuringRange& range, double& dy) {
-    const Entry& entry = *Find(gearNumber == 1 ? "eDy1" : "eDy2");
-    const std::string& text = *typed.Text(entry.name);
+    // The table is in the order of Names (entries.cpp holds it to that).
+    const std::size_t index = gearNumber == 1 ? At("eDy1") : At("eDy2");
+    const Entry& entry = Table()[index];
+    const std::string& text = typed.texts[index];
     if (auto message = Read(entry, text, typed.separator, dy))
         return EntryRefused(entry.name, text, std::move(*message));
     if (auto message = MeasuringRangeViolation(gearNumber, dy, range, typed.separator))
@@ -161,16 +175,17 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
         return refused;
     };
     if (auto refused = ReadPage(typed, Page::GearData, required, record)) return partly(*refused);
-    if (ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1) record.input.Pair = PairKind::Internal;
+    if (ChoiceIndex(PairKinds, typed.texts[At("cbPair")]) == 1)
+        record.input.Pair = PairKind::Internal;
     if (auto refused = CheckRing(record.input, required)) return partly(*refused);
     if (auto refused = CheckDirections(typed, required, record.input)) return partly(*refused);
     for (std::size_t gear = 0; gear < 2; ++gear)
-        if (const auto hand = DirectionIndex(*typed.Text(gear == 0 ? "cbN1" : "cbN2")))
+        if (const auto hand = DirectionIndex(typed.texts[gear == 0 ? At("cbN1") : At("cbN2")]))
             record.hands[gear] = Directions[*hand];
     if (upto == Upto::GearPage) return record;
     if (auto refused = ReadPage(typed, Page::Rack, required, record)) return partly(*refused);
     // Outside its list only where it was not required: no modification then.
-    if (const auto kind = ChoiceIndex(Modifications, *typed.Text("cbM")))
+    if (const auto kind = ChoiceIndex(Modifications, typed.texts[At("cbM")]))
         record.modification = kModifications[*kind];
     if (upto == Upto::RackPage) return record;
 
@@ -214,7 +229,7 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
     const double rim = record.input.Dr2;
     if (rim > 0 && !(rim > record.basic.store.Df2) && Wanted(required, "eDr2"))
         return partly(EntryRefused(
-            "eDr2", *typed.Text("eDr2"),
+            "eDr2", typed.texts[At("eDr2")],
             "Диаметр обода колеса Dr2 должен быть больше диаметра впадин колеса df2 = " + shown[3] +
                 " мм (0 — df2 + 6 m)"));
     return record;
@@ -226,9 +241,21 @@ constexpr std::uint64_t PackedName(std::string_view name) {
     if (name.empty() || name.size() > 8) return 0;
     std::uint64_t packed = 0;
     if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
-        // The same integer by one copy: a batch packs some forty names a pair.
-        std::memcpy(&packed, name.data(), name.size());
-        return packed;
+        // The same integer by two loads that may overlap, where they hold the
+        // same bytes at the same places: a batch packs some forty names a
+        // pair, and a copy of a length known only then was a call.
+        const char* const p = name.data();
+        const std::size_t n = name.size();
+        if (n >= 4) {
+            std::uint32_t low = 0, high = 0;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            return low | std::uint64_t{high} << (8 * (n - 4));
+        }
+        const auto byte = [&](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        };
+        return byte(0) | byte(n / 2) | byte(n - 1);
     }
     for (std::size_t i = 0; i < name.size(); ++i)
         packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace gear::file {
@@ -79,15 +80,29 @@ constexpr std::size_t PairIndex = [] {
 }();
 
 // The entries of an internal pair only (the shaper cutter, the rim), which a
-// file from before internal pairs lacks.
-bool IsCutterEntry(std::size_t i) {
-    const std::string_view name = EntryNameOf(i);
-    return name == "eZ0" || name == "eX0" || name == "eDa0" || name == "eDr2";
+// file from before internal pairs lacks: a bit for each.
+constexpr std::uint32_t CutterEntries = [] {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < entries::Names.size(); ++i) {
+        const std::string_view name = entries::Names[i];
+        if (name == "eZ0" || name == "eX0" || name == "eDa0" || name == "eDr2")
+            bits |= std::uint32_t{1} << i;
+    }
+    return bits;
+}();
+
+bool IsCutterEntry(std::size_t i) { return CutterEntries >> i & 1u; }
+
+// The start text of text entry `i`, written with `separator`: the table is in
+// the order of the names (entries.cpp holds it to that).
+void AssignStartText(std::string& text, std::size_t i, char separator) {
+    text.assign(entries::Table()[i].startText);
+    std::replace(text.begin(), text.end(), '.', separator);
 }
 
 std::string CutterStartText(std::size_t i, char separator) {
-    std::string text(entries::Find(EntryNameOf(i))->startText);
-    std::replace(text.begin(), text.end(), '.', separator);
+    std::string text;
+    AssignStartText(text, i, separator);
     return text;
 }
 
@@ -144,7 +159,7 @@ std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
         }
         if (!found[i] && IsCutterEntry(i)) {
             // A file from before internal pairs: the cutter's start entries.
-            file.texts[i] = CutterStartText(i, file.separator);
+            AssignStartText(file.texts[i], i, file.separator);
             continue;
         }
         if (!found[i]) {
@@ -256,8 +271,9 @@ public:
     explicit PlainReader(std::string_view text)
         : p_(text.data()), end_(text.data() + text.size()) {}
 
-    std::optional<CalcFile> Read() {
-        CalcFile file;
+    // Reads into `file`, which holds the start of a CalcFile: false, with
+    // `file` half read, for a text it leaves to the document reader.
+    bool Read(CalcFile& file) {
         unsigned seen = 0; // a bit for each root field
         bool ok = Object([&](std::string_view key) {
             int bit = -1;
@@ -290,7 +306,7 @@ public:
                 std::string_view value;
                 if (!String(value) || (value != PairWords[0] && value != PairWords[1]))
                     return false;
-                file.texts[PairIndex] = std::string(entries::PairKinds[value == PairWords[1]]);
+                file.texts[PairIndex].assign(entries::PairKinds[value == PairWords[1]]);
                 bit = 6;
             } else {
                 return false;
@@ -300,11 +316,13 @@ public:
             return true;
         });
         Space();
-        if (!ok || p_ != end_ || (seen & 0x3F) != 0x3F) return std::nullopt;
-        if (!(seen & 0x40)) file.texts[PairIndex] = std::string(entries::PairKinds[0]);
-        for (std::size_t i = 0; i < file.texts.size(); ++i)
-            if (missingCutter_ >> i & 1u) file.texts[i] = CutterStartText(i, file.separator);
-        return file;
+        if (!ok || p_ != end_ || (seen & 0x3F) != 0x3F) return false;
+        if (!(seen & 0x40)) file.texts[PairIndex].assign(entries::PairKinds[0]);
+        for (std::uint32_t missing = missingCutter_; missing != 0; missing &= missing - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(missing));
+            AssignStartText(file.texts[i], i, file.separator);
+        }
+        return true;
     }
 
 private:
@@ -313,7 +331,9 @@ private:
     std::uint32_t missingCutter_ = 0; // the entries to take their start texts
 
     void Space() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        // Mostly one blank or none: anything above a blank ends it at once.
+        while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+               (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
     }
 
@@ -333,7 +353,9 @@ private:
     bool String(std::string_view& value) {
         if (!Take('"')) return false;
         const char* const first = p_;
-        while (p_ != end_) {
+        for (;;) {
+            SkipPlain();
+            if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 value = std::string_view(first, std::size_t(p_ - first));
@@ -341,17 +363,32 @@ private:
                 return true;
             }
             if (c < 0x20 || c == '\\') return false;
-            if (c >= 0x80) {
-                // Two-byte sequences only: Cyrillic and the quotation marks.
-                if (c < 0xC2 || c > 0xDF || end_ - p_ < 2 ||
+            // Two-byte sequences only, Cyrillic and the quotation marks, as
+            // many as follow one another.
+            for (auto b = c; b >= 0x80; b = static_cast<unsigned char>(*p_)) {
+                if (b < 0xC2 || b > 0xDF || end_ - p_ < 2 ||
                     (static_cast<unsigned char>(p_[1]) & 0xC0) != 0x80)
                     return false;
-                ++p_;
+                p_ += 2;
+                if (p_ == end_) return false;
             }
-            ++p_;
         }
-        return false;
     }
+
+    // Past the bytes of a string that need no look: printable ASCII but the
+    // quote and the backslash, by a table of them. The strings of a file are
+    // a few bytes each: eight at a time by masks was slower.
+    void SkipPlain() {
+        while (p_ != end_ && PlainBytes[static_cast<unsigned char>(*p_)])
+            ++p_;
+    }
+
+    static constexpr auto PlainBytes = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
 
     // { "key": value, ... } with at least one member; `member` reads the value.
     template <typename Member> bool Object(Member&& member) {
@@ -414,8 +451,8 @@ private:
     }
 };
 
-FileCalculation CalculateFile(const CalcFile& file, ReportLines lines) {
-    FileCalculation result{CalculatePair(file, lines), {}, {}};
+template <typename File> FileCalculation CalculateFile(File&& file, ReportLines lines) {
+    FileCalculation result{CalculatePair(std::forward<File>(file), lines), {}, {}};
     result.message = result.CalculatedPair::Message();
     result.field = result.CalculatedPair::Field();
     return result;
@@ -509,7 +546,11 @@ std::variant<QJsonObject, std::string> JsonObjectOf(std::string_view text,
     return document.object();
 }
 
-std::optional<CalcFile> ReadPlain(std::string_view text) { return PlainReader(text).Read(); }
+std::optional<CalcFile> ReadPlain(std::string_view text) {
+    std::optional<CalcFile> file(std::in_place);
+    if (!PlainReader(text).Read(*file)) file.reset();
+    return file;
+}
 
 std::variant<CalcFile, ReadError> ReadDocument(std::string_view text) {
     auto object = JsonObjectOf(text, "расчета");
@@ -522,7 +563,10 @@ std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text) {
         return Error("Файл пуст: в нем нет данных расчета.");
     if (text.size() > static_cast<std::size_t>(MaxFileBytes))
         return Error("Файл слишком велик для файла расчета (больше 1 МБ).");
-    if (auto plain = ReadPlain(text)) return std::move(*plain);
+    // Read where it is returned: moving the forty strings of a batch line
+    // cost as much as reading a fifth of them.
+    std::variant<CalcFile, ReadError> read(std::in_place_index<0>);
+    if (PlainReader(text).Read(std::get<0>(read))) return read;
     return ReadDocument(text);
 }
 
@@ -556,6 +600,10 @@ FileCalculation Calculate(const CalcFile& file) {
 
 FileCalculation CalculateWithoutReport(const CalcFile& file) {
     return CalculateFile(file, ReportLines::Left);
+}
+
+FileCalculation CalculateWithoutReport(CalcFile&& file) {
+    return CalculateFile(std::move(file), ReportLines::Left);
 }
 
 std::vector<std::string> ResultLines(const FileCalculation& result) {

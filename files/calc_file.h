@@ -123,6 +123,8 @@ FileCalculation Calculate(const CalcFile& file);
 // The same without the report's lines, for the batch, which composes them
 // from the store straight into its output.
 FileCalculation CalculateWithoutReport(const CalcFile& file);
+// The same with `file` moved into the result's `typed` rather than copied.
+FileCalculation CalculateWithoutReport(CalcFile&& file);
 
 // The lines the result is shown as: the report, or for a failure the entry's
 // name and quantity on the first line, then the message's lines.

@@ -46,14 +46,15 @@ const std::string& CalculatedPair::Field() const {
     return calc.fault ? calc.fault->field : none;
 }
 
-CalculatedPair CalculatePair(entries::TypedEntries typed, ReportLines lines) {
-    CalculatedPair pair;
-    pair.typed = std::move(typed);
+namespace {
+
+// The calculation of `pair.typed` into `pair`.
+void CalculateInto(CalculatedPair& pair, ReportLines lines) {
     try {
         auto read = entries::ReadInput(pair.typed);
         if (auto* refused = std::get_if<entries::Refusal>(&read)) {
             pair.refusal = std::move(*refused);
-            return pair;
+            return;
         }
         pair.record = std::move(std::get<entries::InputRecord>(read));
         // Continued from the basic geometry ReadInput computed: computing it
@@ -68,12 +69,27 @@ CalculatedPair CalculatePair(entries::TypedEntries typed, ReportLines lines) {
         pair.refusal.emplace();
         pair.refusal->kind = entries::Refusal::Kind::Calculation;
         pair.refusal->message = error.what();
-        return pair;
+        return;
     }
     for (std::size_t gear = 0; gear < 2; ++gear)
         pair.hands[gear] = std::string(pair.record.hands[gear]);
     if (pair.calc.Ok())
         pair.notices = RaisedWidthNotices(pair.record.input, pair.calc.store, pair.typed.separator);
+}
+
+} // namespace
+
+CalculatedPair CalculatePair(const entries::TypedEntries& typed, ReportLines lines) {
+    CalculatedPair pair;
+    pair.typed = typed;
+    CalculateInto(pair, lines);
+    return pair;
+}
+
+CalculatedPair CalculatePair(entries::TypedEntries&& typed, ReportLines lines) {
+    CalculatedPair pair;
+    pair.typed = std::move(typed);
+    CalculateInto(pair, lines);
     return pair;
 }
 
