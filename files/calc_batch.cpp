@@ -63,24 +63,25 @@ void RefusedInto(std::string_view source, const ReadError& refused, const RunOpt
 
 bool OneInto(std::string_view text, std::string_view source, const RunOptions& options, Writer& out,
              std::string& err, long line) {
-    auto read = ReadAsTyped(text);
-    if (auto* refused = std::get_if<ReadError>(&read)) {
+    // The entries are read into the value that calculates them: the batch's
+    // forty strings a pair are neither copied nor moved on.
+    FileCalculation result;
+    if (auto refused = ReadAsTyped(text, result.typed)) {
         RefusedInto(source, *refused, options, out, err, line);
         return false;
     }
-    CalcFile& typed = std::get<CalcFile>(read);
     // The entries as typed are echoed, those with the separator and sections
-    // of the command line calculated: copied only where the two differ, else
-    // moved into the calculation and echoed from there.
-    const bool asTyped = typed.separator == options.separator &&
-                         (!options.sections || *options.sections == typed.sections);
+    // of the command line calculated: copied only where the two differ.
+    const bool asTyped = result.typed.separator == options.separator &&
+                         (!options.sections || *options.sections == result.typed.sections);
+    CalcFile typed;
+    if (!asTyped) {
+        typed = result.typed;
+        result.typed = WithSeparator(std::move(result.typed), options.separator);
+        if (options.sections) result.typed.sections = *options.sections;
+    }
     // The report goes from the store straight into `out`, never kept as lines.
-    const FileCalculation result = [&] {
-        if (asTyped) return CalculateWithoutReport(std::move(typed));
-        CalcFile file = WithSeparator(typed, options.separator);
-        if (options.sections) file.sections = *options.sections;
-        return CalculateWithoutReport(std::move(file));
-    }();
+    CalculateWithoutReportIn(result);
     const CalcFile& file = result.typed;
     const CalcFile& echoed = asTyped ? file : typed;
     if (options.json) {

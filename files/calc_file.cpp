@@ -379,7 +379,26 @@ private:
     // quote and the backslash, by a table of them. The strings of a file are
     // a few bytes each: eight at a time by masks was slower.
     void SkipPlain() {
-        while (p_ != end_ && PlainBytes[static_cast<unsigned char>(*p_)])
+        const auto plain = [](const char* at) {
+            return PlainBytes[static_cast<unsigned char>(*at)];
+        };
+        // Four at a time while four are left, the end checked once for them.
+        for (; end_ - p_ >= 4; p_ += 4) {
+            if (!plain(p_)) return;
+            if (!plain(p_ + 1)) {
+                p_ += 1;
+                return;
+            }
+            if (!plain(p_ + 2)) {
+                p_ += 2;
+                return;
+            }
+            if (!plain(p_ + 3)) {
+                p_ += 3;
+                return;
+            }
+        }
+        while (p_ != end_ && plain(p_))
             ++p_;
     }
 
@@ -417,7 +436,9 @@ private:
                 return false;
             if (*index == PairIndex) return false;
             seen |= 1u << *index;
-            file.texts[*index].assign(value);
+            // Each text once, into the empty string of a new CalcFile: an
+            // append, which need not guard against the text overlapping it.
+            file.texts[*index].append(value);
             return true;
         });
         if (!ok) return false;
@@ -451,10 +472,15 @@ private:
     }
 };
 
-template <typename File> FileCalculation CalculateFile(File&& file, ReportLines lines) {
-    FileCalculation result{CalculatePair(std::forward<File>(file), lines), {}, {}};
+// The message and field of a calculated pair as the file's result gives them.
+void NameFailure(FileCalculation& result) {
     result.message = result.CalculatedPair::Message();
     result.field = result.CalculatedPair::Field();
+}
+
+template <typename File> FileCalculation CalculateFile(File&& file, ReportLines lines) {
+    FileCalculation result{CalculatePair(std::forward<File>(file), lines), {}, {}};
+    NameFailure(result);
     return result;
 }
 
@@ -558,16 +584,28 @@ std::variant<CalcFile, ReadError> ReadDocument(std::string_view text) {
     return ReadObject(std::get<QJsonObject>(object));
 }
 
-std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text) {
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+std::optional<ReadError> ReadAsTyped(std::string_view text, CalcFile& file) {
+    // Looked at byte by byte: a search for any of four bytes looked at each
+    // of them for every byte, and every batch line starts with "{".
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
         return Error("Файл пуст: в нем нет данных расчета.");
     if (text.size() > static_cast<std::size_t>(MaxFileBytes))
         return Error("Файл слишком велик для файла расчета (больше 1 МБ).");
-    // Read where it is returned: moving the forty strings of a batch line
-    // cost as much as reading a fifth of them.
+    if (PlainReader(text).Read(file)) return std::nullopt;
+    auto read = ReadDocument(text);
+    if (auto* refused = std::get_if<ReadError>(&read)) return std::move(*refused);
+    file = std::move(std::get<CalcFile>(read));
+    return std::nullopt;
+}
+
+std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text) {
+    // Read where it is returned, by the one return that lets it be: moving
+    // the forty strings of a batch line cost as much as reading a fifth of
+    // them.
     std::variant<CalcFile, ReadError> read(std::in_place_index<0>);
-    if (PlainReader(text).Read(std::get<0>(read))) return read;
-    return ReadDocument(text);
+    if (auto refused = ReadAsTyped(text, std::get<0>(read))) read = std::move(*refused);
+    return read;
 }
 
 std::variant<CalcFile, ReadError> Read(std::string_view text, char separator) {
@@ -604,6 +642,11 @@ FileCalculation CalculateWithoutReport(const CalcFile& file) {
 
 FileCalculation CalculateWithoutReport(CalcFile&& file) {
     return CalculateFile(std::move(file), ReportLines::Left);
+}
+
+void CalculateWithoutReportIn(FileCalculation& result) {
+    CalculatePairIn(result, ReportLines::Left);
+    NameFailure(result);
 }
 
 std::vector<std::string> ResultLines(const FileCalculation& result) {

@@ -46,10 +46,7 @@ const std::string& CalculatedPair::Field() const {
     return calc.fault ? calc.fault->field : none;
 }
 
-namespace {
-
-// The calculation of `pair.typed` into `pair`.
-void CalculateInto(CalculatedPair& pair, ReportLines lines) {
+void CalculatePairIn(CalculatedPair& pair, ReportLines lines) {
     try {
         auto read = entries::ReadInput(pair.typed);
         if (auto* refused = std::get_if<entries::Refusal>(&read)) {
@@ -77,19 +74,17 @@ void CalculateInto(CalculatedPair& pair, ReportLines lines) {
         pair.notices = RaisedWidthNotices(pair.record.input, pair.calc.store, pair.typed.separator);
 }
 
-} // namespace
-
 CalculatedPair CalculatePair(const entries::TypedEntries& typed, ReportLines lines) {
     CalculatedPair pair;
     pair.typed = typed;
-    CalculateInto(pair, lines);
+    CalculatePairIn(pair, lines);
     return pair;
 }
 
 CalculatedPair CalculatePair(entries::TypedEntries&& typed, ReportLines lines) {
     CalculatedPair pair;
     pair.typed = std::move(typed);
-    CalculateInto(pair, lines);
+    CalculatePairIn(pair, lines);
     return pair;
 }
 

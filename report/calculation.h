@@ -80,5 +80,8 @@ CalculatedPair CalculatePair(const entries::TypedEntries& typed,
 // batch's entries are some forty strings a pair.
 CalculatedPair CalculatePair(entries::TypedEntries&& typed,
                              ReportLines lines = ReportLines::Composed);
+// The same of `pair.typed` in place, the rest of `pair` as constructed: for
+// the batch, which reads the entries into the value that calculates them.
+void CalculatePairIn(CalculatedPair& pair, ReportLines lines = ReportLines::Composed);
 
 } // namespace gear
