@@ -90,7 +90,7 @@ bool Wanted(std::span<const std::string_view> required, std::string_view name) {
 
 // Reads the text entries of `page`; on the rack page the modification's box
 // first, since it decides which of them take part.
-std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
+std::optional<Refusal> ReadPage(const TypedEntries& typed, const Chosen& chosen, Page page,
                                 std::span<const std::string_view> required, InputRecord& record) {
     const auto wanted = [&](std::string_view name) { return Wanted(required, name); };
     if (page == Page::Rack && wanted("cbM"))
@@ -102,10 +102,9 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
         if (auto refused =
                 CheckChoice(kChoices[At("cbPair") - TextEntryCount], typed.texts[At("cbPair")]))
             return refused;
-    // Decided once for the page and every text taken by its place: the table
-    // is in the order of Names (entries.cpp holds it to that), and looking
-    // the names up cost a batch a twentieth of its time.
-    const Chosen chosen = ChosenOf(typed);
+    // Every text taken by its place: the table is in the order of Names
+    // (entries.cpp holds it to that), and looking the names up cost a batch
+    // a twentieth of its time.
     const std::span<const Entry> table = Table();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Entry& entry = table[i];
@@ -167,14 +166,17 @@ std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber,
     return std::nullopt;
 }
 
-std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
-                                               std::span<const std::string_view> required) {
-    InputRecord record;
+std::optional<Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
+                                   std::span<const std::string_view> required,
+                                   InputRecord& record) {
+    // Decided once for every page: the boxes read as a text each time.
+    const Chosen chosen = ChosenOf(typed);
     const auto partly = [&record](Refusal refused) {
         refused.read = record.input;
         return refused;
     };
-    if (auto refused = ReadPage(typed, Page::GearData, required, record)) return partly(*refused);
+    if (auto refused = ReadPage(typed, chosen, Page::GearData, required, record))
+        return partly(*refused);
     if (ChoiceIndex(PairKinds, typed.texts[At("cbPair")]) == 1)
         record.input.Pair = PairKind::Internal;
     if (auto refused = CheckRing(record.input, required)) return partly(*refused);
@@ -182,12 +184,13 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
     for (std::size_t gear = 0; gear < 2; ++gear)
         if (const auto hand = DirectionIndex(typed.texts[gear == 0 ? At("cbN1") : At("cbN2")]))
             record.hands[gear] = Directions[*hand];
-    if (upto == Upto::GearPage) return record;
-    if (auto refused = ReadPage(typed, Page::Rack, required, record)) return partly(*refused);
+    if (upto == Upto::GearPage) return std::nullopt;
+    if (auto refused = ReadPage(typed, chosen, Page::Rack, required, record))
+        return partly(*refused);
     // Outside its list only where it was not required: no modification then.
     if (const auto kind = ChoiceIndex(Modifications, typed.texts[At("cbM")]))
         record.modification = kModifications[*kind];
-    if (upto == Upto::RackPage) return record;
+    if (upto == Upto::RackPage) return std::nullopt;
 
     record.basic = CalculateBasicGeometry(record.input);
     if (!record.basic.Ok())
@@ -212,7 +215,7 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
             return partly(std::move(refused));
         }
     }
-    if (upto == Upto::Pair) return record;
+    if (upto == Upto::Pair) return std::nullopt;
 
     const auto& shown = record.tipRoot;
     if (typed.sections[5]) {
@@ -225,14 +228,15 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
         record.dy.dy2 = TextToNumber(shown[1], typed.separator);
     }
     // The ring's rim: outside its root circle, or 0 for the start value.
-    if (auto refused = ReadPage(typed, Page::Sections, required, record)) return partly(*refused);
+    if (auto refused = ReadPage(typed, chosen, Page::Sections, required, record))
+        return partly(*refused);
     const double rim = record.input.Dr2;
     if (rim > 0 && !(rim > record.basic.store.Df2) && Wanted(required, "eDr2"))
         return partly(EntryRefused(
             "eDr2", typed.texts[At("eDr2")],
             "Диаметр обода колеса Dr2 должен быть больше диаметра впадин колеса df2 = " + shown[3] +
                 " мм (0 — df2 + 6 m)"));
-    return record;
+    return std::nullopt;
 }
 
 // A name of at most eight bytes as one integer, its bytes in order and
@@ -398,15 +402,24 @@ std::string RefusalText(const Refusal& refusal, Shown shown) {
     return refusal.message;
 }
 
-std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto,
-                                             std::span<const std::string_view> required) {
+std::optional<Refusal> ReadInput(const TypedEntries& typed, InputRecord& record, Upto upto,
+                                 std::span<const std::string_view> required) {
     try {
-        return ReadChecked(typed, upto, required);
+        return ReadChecked(typed, upto, required, record);
     } catch (const GearError& error) {
         // The diameters the program wrote itself failing to read back: still
         // one message.
         return Refused({}, error.what(), Refusal::Kind::Calculation);
     }
+}
+
+std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto,
+                                             std::span<const std::string_view> required) {
+    // Read where it is returned, by the one return that lets it be.
+    std::variant<InputRecord, Refusal> read(std::in_place_index<0>);
+    if (auto refused = ReadInput(typed, std::get<0>(read), upto, required))
+        read = std::move(*refused);
+    return read;
 }
 
 } // namespace gear::entries

@@ -118,5 +118,11 @@ std::string RefusalText(const Refusal& refusal, Shown shown);
 // outside `required` (all when empty) that is refused counts as 0 instead.
 std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto = Upto::Measuring,
                                              std::span<const std::string_view> required = {});
+// The same into `record`, an InputRecord as constructed: the refusal, or
+// nothing and `record` read (after a refusal it holds what was read so far).
+// For a value that keeps the record (CalculatePair): neither moved nor copied.
+std::optional<Refusal> ReadInput(const TypedEntries& typed, InputRecord& record,
+                                 Upto upto = Upto::Measuring,
+                                 std::span<const std::string_view> required = {});
 
 } // namespace gear::entries

@@ -320,7 +320,10 @@ public:
         if (!(seen & 0x40)) file.texts[PairIndex].assign(entries::PairKinds[0]);
         for (std::uint32_t missing = missingCutter_; missing != 0; missing &= missing - 1) {
             const auto i = static_cast<std::size_t>(std::countr_zero(missing));
-            AssignStartText(file.texts[i], i, file.separator);
+            // Into the empty text of an entry the file lacks.
+            file.texts[i].append(entries::Table()[i].startText);
+            if (file.separator != '.')
+                std::replace(file.texts[i].begin(), file.texts[i].end(), '.', file.separator);
         }
         return true;
     }

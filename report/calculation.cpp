@@ -48,12 +48,14 @@ const std::string& CalculatedPair::Field() const {
 
 void CalculatePairIn(CalculatedPair& pair, ReportLines lines) {
     try {
-        auto read = entries::ReadInput(pair.typed);
-        if (auto* refused = std::get_if<entries::Refusal>(&read)) {
+        // Read into the pair's own record: a batch moved some two kilobytes
+        // of it twice a pair.
+        if (auto refused = entries::ReadInput(pair.typed, pair.record)) {
             pair.refusal = std::move(*refused);
+            // Nothing of the entries read, as before the record was the pair's.
+            pair.record = entries::InputRecord{};
             return;
         }
-        pair.record = std::move(std::get<entries::InputRecord>(read));
         // Continued from the basic geometry ReadInput computed: computing it
         // again would cost a batch a fifth of its time.
         pair.calc = lines == ReportLines::Composed
