@@ -353,7 +353,8 @@ private:
         return true;
     }
 
-    bool String(std::string_view& value) {
+    // Inlined at each of its few callers: a batch line has some fifty strings.
+    [[gnu::always_inline]] bool String(std::string_view& value) {
         if (!Take('"')) return false;
         const char* const first = p_;
         for (;;) {
