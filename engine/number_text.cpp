@@ -458,7 +458,9 @@ bool ReadPlainDecimal(std::string_view text, Marks marks, double& value) {
         return true;
     }
     if (m >= 1'000'000'000'000'000 || fraction > 22) return false;
-    const double magnitude = static_cast<double>(m) / ExactPowersOfTen[fraction];
+    // Through a signed integer, which converts in one instruction; m < 2^53.
+    const double magnitude =
+        static_cast<double>(static_cast<std::int64_t>(m)) / ExactPowersOfTen[fraction];
     value = negative ? -magnitude : magnitude;
     return true;
 }

@@ -74,7 +74,7 @@ bool OneInto(std::string_view text, std::string_view source, const RunOptions& o
     // of the command line calculated: copied only where the two differ.
     const bool asTyped = result.typed.separator == options.separator &&
                          (!options.sections || *options.sections == result.typed.sections);
-    CalcFile typed;
+    std::optional<CalcFile> typed;
     if (!asTyped) {
         typed = result.typed;
         result.typed = WithSeparator(std::move(result.typed), options.separator);
@@ -83,7 +83,7 @@ bool OneInto(std::string_view text, std::string_view source, const RunOptions& o
     // The report goes from the store straight into `out`, never kept as lines.
     CalculateWithoutReportIn(result);
     const CalcFile& file = result.typed;
-    const CalcFile& echoed = asTyped ? file : typed;
+    const CalcFile& echoed = asTyped ? file : *typed;
     if (options.json) {
         AppendResultJson(out, ResultHeader{source, line, &echoed, options.report}, result, file);
         out.Put('\n');
