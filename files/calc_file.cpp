@@ -415,19 +415,27 @@ private:
 
     // { "key": value, ... } with at least one member; `member` reads the value.
     template <typename Member> bool Object(Member&& member) {
-        Space();
-        if (!Take('{')) return false;
+        if (!SpaceTake('{')) return false;
         do {
             Space();
             std::string_view key;
             if (!String(key)) return false;
-            Space();
-            if (!Take(':')) return false;
+            if (!SpaceTake(':')) return false;
             Space();
             if (!member(key)) return false;
-            Space();
-        } while (Take(','));
-        return Take('}');
+        } while (SpaceTake(','));
+        return SpaceTake('}');
+    }
+
+    // Blanks, then `c`: mostly `c` is the very next byte, and no blank is
+    // `c`, so that taking it at once is the same.
+    bool SpaceTake(char c) {
+        if (p_ != end_ && *p_ == c) {
+            ++p_;
+            return true;
+        }
+        Space();
+        return Take(c);
     }
 
     bool Entries(CalcFile& file) {
