@@ -142,16 +142,19 @@ const Entry* Find(std::string_view name) {
 
 std::optional<std::string> Read(const Entry& entry, std::string_view text, char separator,
                                 double& value) {
-    try {
-        value = TypedTextToNumber(text);
-    } catch (const ConversionError&) {
+    double read = 0;
+    switch (ReadTypedNumber(text, read)) {
+    case NumberRead::Ok:
+        break;
+    case NumberRead::NotANumber:
         return std::string(ConversionText);
-    } catch (const ArithmeticFault&) {
+    case NumberRead::Overflow:
         // Beyond the largest number: outside every range but the free ones.
         if (entry.range == Range::Free || entry.range == Range::Measuring)
             return std::string(ConversionText);
         return RangeViolation(entry, HUGE_VAL, separator).value_or(std::string(ConversionText));
     }
+    value = read;
     return RangeViolation(entry, value, separator);
 }
 

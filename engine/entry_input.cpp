@@ -27,6 +27,15 @@ static_assert([] {
     return true;
 }());
 
+// The place of `name` in Names, found when compiling: the reader looks up
+// the same few boxes for every pair.
+consteval std::size_t At(std::string_view name) {
+    std::size_t i = 0;
+    while (Names[i] != name)
+        ++i;
+    return i;
+}
+
 constexpr form::TipModification kModifications[] = {
     form::TipModification::None, form::TipModification::Straight, form::TipModification::Rounded};
 static_assert(std::size(kModifications) == std::size(Modifications));
@@ -70,9 +79,9 @@ std::optional<Refusal> CheckChoice(const Choice& choice, const std::string& text
 // entries are.
 Chosen ChosenOf(const TypedEntries& typed) {
     return {.centreDistanceGiven = typed.centreDistanceGiven,
-            .tipModified = ChoiceIndex(Modifications, *typed.Text("cbM")) != 0,
+            .tipModified = ChoiceIndex(Modifications, typed.texts[At("cbM")]) != 0,
             .chordalSection = typed.sections[5],
-            .internalPair = ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1};
+            .internalPair = ChoiceIndex(PairKinds, typed.texts[At("cbPair")]) == 1};
 }
 
 bool Wanted(std::span<const std::string_view> required, std::string_view name) {
@@ -81,19 +90,21 @@ bool Wanted(std::span<const std::string_view> required, std::string_view name) {
 
 // Reads the text entries of `page`; on the rack page the modification's box
 // first, since it decides which of them take part.
-std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
+std::optional<Refusal> ReadPage(const TypedEntries& typed, const Chosen& chosen, Page page,
                                 std::span<const std::string_view> required, InputRecord& record) {
     const auto wanted = [&](std::string_view name) { return Wanted(required, name); };
     if (page == Page::Rack && wanted("cbM"))
-        if (auto refused = CheckChoice(*FindChoice("cbM"), *typed.Text("cbM"))) return refused;
-    // An empty kind of pair is the external pair every entry before it was.
-    if (page == Page::GearData && wanted("cbPair") && !typed.Text("cbPair")->empty())
-        if (auto refused = CheckChoice(*FindChoice("cbPair"), *typed.Text("cbPair")))
+        if (auto refused =
+                CheckChoice(kChoices[At("cbM") - TextEntryCount], typed.texts[At("cbM")]))
             return refused;
-    // Decided once for the page and every text taken by its place: the table
-    // is in the order of Names (entries.cpp holds it to that), and looking
-    // the names up cost a batch a twentieth of its time.
-    const Chosen chosen = ChosenOf(typed);
+    // An empty kind of pair is the external pair every entry before it was.
+    if (page == Page::GearData && wanted("cbPair") && !typed.texts[At("cbPair")].empty())
+        if (auto refused =
+                CheckChoice(kChoices[At("cbPair") - TextEntryCount], typed.texts[At("cbPair")]))
+            return refused;
+    // Every text taken by its place: the table is in the order of Names
+    // (entries.cpp holds it to that), and looking the names up cost a batch
+    // a twentieth of its time.
     const std::span<const Entry> table = Table();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Entry& entry = table[i];
@@ -118,8 +129,8 @@ std::optional<Refusal> ReadPage(const TypedEntries& typed, Page page,
 std::optional<Refusal> CheckDirections(const TypedEntries& typed,
                                        std::span<const std::string_view> required,
                                        const TGearInput& input) {
-    const auto refused = DirectionViolation(*typed.Text("cbN1"), *typed.Text("cbN2"), input.Beta,
-                                            input.Pair == PairKind::Internal);
+    const auto refused = DirectionViolation(typed.texts[At("cbN1")], typed.texts[At("cbN2")],
+                                            input.Beta, input.Pair == PairKind::Internal);
     if (!refused || !Wanted(required, refused->field)) return std::nullopt;
     return Refused(refused->field, refused->message);
 }
@@ -144,8 +155,10 @@ std::optional<Refusal> CheckRing(const TGearInput& input,
 // the sections page shows.
 std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber,
                               const MeasuringRange& range, double& dy) {
-    const Entry& entry = *Find(gearNumber == 1 ? "eDy1" : "eDy2");
-    const std::string& text = *typed.Text(entry.name);
+    // The table is in the order of Names (entries.cpp holds it to that).
+    const std::size_t index = gearNumber == 1 ? At("eDy1") : At("eDy2");
+    const Entry& entry = Table()[index];
+    const std::string& text = typed.texts[index];
     if (auto message = Read(entry, text, typed.separator, dy))
         return EntryRefused(entry.name, text, std::move(*message));
     if (auto message = MeasuringRangeViolation(gearNumber, dy, range, typed.separator))
@@ -153,26 +166,31 @@ std::optional<Refusal> ReadDy(const TypedEntries& typed, int gearNumber,
     return std::nullopt;
 }
 
-std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
-                                               std::span<const std::string_view> required) {
-    InputRecord record;
+std::optional<Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
+                                   std::span<const std::string_view> required,
+                                   InputRecord& record) {
+    // Decided once for every page: the boxes read as a text each time.
+    const Chosen chosen = ChosenOf(typed);
     const auto partly = [&record](Refusal refused) {
         refused.read = record.input;
         return refused;
     };
-    if (auto refused = ReadPage(typed, Page::GearData, required, record)) return partly(*refused);
-    if (ChoiceIndex(PairKinds, *typed.Text("cbPair")) == 1) record.input.Pair = PairKind::Internal;
+    if (auto refused = ReadPage(typed, chosen, Page::GearData, required, record))
+        return partly(*refused);
+    if (ChoiceIndex(PairKinds, typed.texts[At("cbPair")]) == 1)
+        record.input.Pair = PairKind::Internal;
     if (auto refused = CheckRing(record.input, required)) return partly(*refused);
     if (auto refused = CheckDirections(typed, required, record.input)) return partly(*refused);
     for (std::size_t gear = 0; gear < 2; ++gear)
-        if (const auto hand = DirectionIndex(*typed.Text(gear == 0 ? "cbN1" : "cbN2")))
+        if (const auto hand = DirectionIndex(typed.texts[gear == 0 ? At("cbN1") : At("cbN2")]))
             record.hands[gear] = Directions[*hand];
-    if (upto == Upto::GearPage) return record;
-    if (auto refused = ReadPage(typed, Page::Rack, required, record)) return partly(*refused);
+    if (upto == Upto::GearPage) return std::nullopt;
+    if (auto refused = ReadPage(typed, chosen, Page::Rack, required, record))
+        return partly(*refused);
     // Outside its list only where it was not required: no modification then.
-    if (const auto kind = ChoiceIndex(Modifications, *typed.Text("cbM")))
+    if (const auto kind = ChoiceIndex(Modifications, typed.texts[At("cbM")]))
         record.modification = kModifications[*kind];
-    if (upto == Upto::RackPage) return record;
+    if (upto == Upto::RackPage) return std::nullopt;
 
     record.basic = CalculateBasicGeometry(record.input);
     if (!record.basic.Ok())
@@ -197,7 +215,7 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
             return partly(std::move(refused));
         }
     }
-    if (upto == Upto::Pair) return record;
+    if (upto == Upto::Pair) return std::nullopt;
 
     const auto& shown = record.tipRoot;
     if (typed.sections[5]) {
@@ -210,85 +228,18 @@ std::variant<InputRecord, Refusal> ReadChecked(const TypedEntries& typed, Upto u
         record.dy.dy2 = TextToNumber(shown[1], typed.separator);
     }
     // The ring's rim: outside its root circle, or 0 for the start value.
-    if (auto refused = ReadPage(typed, Page::Sections, required, record)) return partly(*refused);
+    if (auto refused = ReadPage(typed, chosen, Page::Sections, required, record))
+        return partly(*refused);
     const double rim = record.input.Dr2;
     if (rim > 0 && !(rim > record.basic.store.Df2) && Wanted(required, "eDr2"))
         return partly(EntryRefused(
-            "eDr2", *typed.Text("eDr2"),
+            "eDr2", typed.texts[At("eDr2")],
             "Диаметр обода колеса Dr2 должен быть больше диаметра впадин колеса df2 = " + shown[3] +
                 " мм (0 — df2 + 6 m)"));
-    return record;
-}
-
-// A name of at most eight bytes as one integer, its bytes in order and
-// zeros after them, so that names compare in one step; 0 for a longer one.
-constexpr std::uint64_t PackedName(std::string_view name) {
-    if (name.empty() || name.size() > 8) return 0;
-    std::uint64_t packed = 0;
-    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
-        // The same integer by one copy: a batch packs some forty names a pair.
-        std::memcpy(&packed, name.data(), name.size());
-        return packed;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i)
-        packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-    return packed;
-}
-
-// Every name packed. Every file read and every calculation looks its twenty
-// names up, each among twenty.
-constexpr auto PackedNames = [] {
-    std::array<std::uint64_t, Names.size()> packed{};
-    for (std::size_t i = 0; i < packed.size(); ++i)
-        packed[i] = PackedName(Names[i]);
-    return packed;
-}();
-static_assert(std::find(PackedNames.begin(), PackedNames.end(), 0) == PackedNames.end(),
-              "every entry's name fits in eight bytes");
-
-// A name's slot among 64 by its packed bytes times a factor, the top six
-// bits of the product: a batch looks up some forty names a pair, and the
-// scan compared half the table each time.
-constexpr std::size_t SlotOf(std::uint64_t packed, std::uint64_t factor) {
-    return static_cast<std::size_t>((packed * factor) >> 58);
-}
-
-// The first odd factor of a fixed sequence that gives every name a slot of
-// its own.
-constexpr std::uint64_t SlotFactor = [] {
-    for (std::uint64_t factor = 0x9E3779B97F4A7C15u;; factor += 0x2545F4914F6CDD1Eu) {
-        std::array<bool, 64> taken{};
-        bool distinct = true;
-        for (const std::uint64_t packed : PackedNames) {
-            bool& slot = taken[SlotOf(packed, factor)];
-            distinct = distinct && !slot;
-            slot = true;
-        }
-        if (distinct) return factor;
-    }
-}();
-
-constexpr std::uint8_t NoName = 0xFF;
-static_assert(Names.size() < NoName);
-
-constexpr auto NameSlots = [] {
-    std::array<std::uint8_t, 64> slots{};
-    slots.fill(NoName);
-    for (std::size_t i = 0; i < PackedNames.size(); ++i)
-        slots[SlotOf(PackedNames[i], SlotFactor)] = static_cast<std::uint8_t>(i);
-    return slots;
-}();
-
-} // namespace
-
-std::optional<std::size_t> IndexOf(std::string_view name) {
-    const std::uint64_t packed = PackedName(name);
-    if (packed == 0) return std::nullopt;
-    const std::size_t i = NameSlots[SlotOf(packed, SlotFactor)];
-    // The length too: a zero byte inside a name packs as its end.
-    if (i != NoName && PackedNames[i] == packed && Names[i].size() == name.size()) return i;
     return std::nullopt;
 }
+
+} // namespace
 
 std::string_view Quantity(std::string_view name) {
     if (const Entry* entry = Find(name)) return entry->quantity;
@@ -371,15 +322,24 @@ std::string RefusalText(const Refusal& refusal, Shown shown) {
     return refusal.message;
 }
 
-std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto,
-                                             std::span<const std::string_view> required) {
+std::optional<Refusal> ReadInput(const TypedEntries& typed, InputRecord& record, Upto upto,
+                                 std::span<const std::string_view> required) {
     try {
-        return ReadChecked(typed, upto, required);
+        return ReadChecked(typed, upto, required, record);
     } catch (const GearError& error) {
         // The diameters the program wrote itself failing to read back: still
         // one message.
         return Refused({}, error.what(), Refusal::Kind::Calculation);
     }
+}
+
+std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto,
+                                             std::span<const std::string_view> required) {
+    // Read where it is returned, by the one return that lets it be.
+    std::variant<InputRecord, Refusal> read(std::in_place_index<0>);
+    if (auto refused = ReadInput(typed, std::get<0>(read), upto, required))
+        read = std::move(*refused);
+    return read;
 }
 
 } // namespace gear::entries

@@ -9,18 +9,107 @@
 #include "store_calculation.h"
 #include "tooth_form.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace gear::entries {
 
-// The index of `name` in Names, if it is one.
-std::optional<std::size_t> IndexOf(std::string_view name);
+// The names' slots, for IndexOf below.
+namespace name_slots {
+
+// A name of at most eight bytes as one integer, its bytes in order and
+// zeros after them, so that names compare in one step; 0 for a longer one.
+constexpr std::uint64_t PackedName(std::string_view name) {
+    if (name.empty() || name.size() > 8) return 0;
+    std::uint64_t packed = 0;
+    if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+        // The same integer by two loads that may overlap, where they hold the
+        // same bytes at the same places: a batch packs some forty names a
+        // pair, and a copy of a length known only then was a call.
+        const char* const p = name.data();
+        const std::size_t n = name.size();
+        if (n >= 4) {
+            std::uint32_t low = 0, high = 0;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            return low | std::uint64_t{high} << (8 * (n - 4));
+        }
+        const auto byte = [&](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        };
+        return byte(0) | byte(n / 2) | byte(n - 1);
+    }
+    for (std::size_t i = 0; i < name.size(); ++i)
+        packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return packed;
+}
+
+// Every name packed. Every file read and every calculation looks its twenty
+// names up, each among twenty.
+inline constexpr auto PackedNames = [] {
+    std::array<std::uint64_t, Names.size()> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        packed[i] = PackedName(Names[i]);
+    return packed;
+}();
+static_assert(std::find(PackedNames.begin(), PackedNames.end(), 0) == PackedNames.end(),
+              "every entry's name fits in eight bytes");
+
+// A name's slot among 64 by its packed bytes times a factor, the top six
+// bits of the product: a batch looks up some forty names a pair, and the
+// scan compared half the table each time.
+constexpr std::size_t SlotOf(std::uint64_t packed, std::uint64_t factor) {
+    return static_cast<std::size_t>((packed * factor) >> 58);
+}
+
+// The first odd factor of a fixed sequence that gives every name a slot of
+// its own.
+inline constexpr std::uint64_t SlotFactor = [] {
+    for (std::uint64_t factor = 0x9E3779B97F4A7C15u;; factor += 0x2545F4914F6CDD1Eu) {
+        std::array<bool, 64> taken{};
+        bool distinct = true;
+        for (const std::uint64_t packed : PackedNames) {
+            bool& slot = taken[SlotOf(packed, factor)];
+            distinct = distinct && !slot;
+            slot = true;
+        }
+        if (distinct) return factor;
+    }
+}();
+
+inline constexpr std::uint8_t NoName = 0xFF;
+static_assert(Names.size() < NoName);
+
+inline constexpr auto NameSlots = [] {
+    std::array<std::uint8_t, 64> byName{};
+    byName.fill(NoName);
+    for (std::size_t i = 0; i < PackedNames.size(); ++i)
+        byName[SlotOf(PackedNames[i], SlotFactor)] = static_cast<std::uint8_t>(i);
+    return byName;
+}();
+
+} // namespace name_slots
+
+// The index of `name` in Names, if it is one. Inline: the batch looks up some
+// forty names a pair, and the call was half the cost.
+inline std::optional<std::size_t> IndexOf(std::string_view name) {
+    using namespace name_slots;
+    const std::uint64_t packed = PackedName(name);
+    if (packed == 0) return std::nullopt;
+    const std::size_t i = NameSlots[SlotOf(packed, SlotFactor)];
+    // The length too: a zero byte inside a name packs as its end.
+    if (i != NoName && PackedNames[i] == packed && Names[i].size() == name.size()) return i;
+    return std::nullopt;
+}
 
 // A drop-down box: what its message calls it and the texts it offers.
 struct Choice {
@@ -118,5 +207,11 @@ std::string RefusalText(const Refusal& refusal, Shown shown);
 // outside `required` (all when empty) that is refused counts as 0 instead.
 std::variant<InputRecord, Refusal> ReadInput(const TypedEntries& typed, Upto upto = Upto::Measuring,
                                              std::span<const std::string_view> required = {});
+// The same into `record`, an InputRecord as constructed: the refusal, or
+// nothing and `record` read (after a refusal it holds what was read so far).
+// For a value that keeps the record (CalculatePair): neither moved nor copied.
+std::optional<Refusal> ReadInput(const TypedEntries& typed, InputRecord& record,
+                                 Upto upto = Upto::Measuring,
+                                 std::span<const std::string_view> required = {});
 
 } // namespace gear::entries

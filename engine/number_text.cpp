@@ -418,45 +418,55 @@ struct Marks {
 };
 
 // The common entry, [spaces][sign]digits[sep digits][spaces] with at most 15
-// significant digits and not zero, read without building text: its digits
-// make an integer m < 2^53 and m / 10^k with k <= 22 is one correctly
-// rounded division, the very double from_chars gives. False for every
-// other text, which the full reader takes.
+// significant digits, read without building text: its digits make an
+// integer m < 10^15 < 2^53, and m / 10^k with k <= 22 is one correctly
+// rounded division, the very double from_chars gives; zero is zero with the
+// sign typed, as the full reader gives it. False for every other text, which
+// the full reader takes: every path rounds correctly, so which one reads a
+// text never changes its value.
 bool ReadPlainDecimal(std::string_view text, Marks marks, double& value) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // All the digits in one integer, leading zeros too, which add nothing:
+    // at most 19 of them cannot overflow it.
     std::uint64_t m = 0;
-    int significant = 0, fraction = 0;
-    bool anyDigit = false, anySeparator = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            anyDigit = true;
-            if (anySeparator) ++fraction;
-            if (m == 0 && c == '0') continue;
-            if (++significant > 15) return false;
-            m = m * 10 + static_cast<std::uint64_t>(c - '0');
-        } else if (marks.Is(c) && !anySeparator) {
-            anySeparator = true;
-        } else {
-            break;
+    const auto digits = [&] {
+        const char* const first = p;
+        for (; p != end; ++p) {
+            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (d > 9) break;
+            m = m * 10 + d;
         }
+        return static_cast<int>(p - first);
+    };
+    const int whole = digits();
+    int fraction = 0;
+    if (p != end && marks.Is(*p)) {
+        ++p;
+        fraction = digits();
     }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i != n || !anyDigit || m == 0 || fraction > 22) return false;
-    const double magnitude = static_cast<double>(m) / ExactPowersOfTen[fraction];
+    while (p != end && *p == ' ')
+        ++p;
+    if (p != end || whole + fraction == 0 || whole + fraction > 19) return false;
+    if (m == 0) {
+        // "0.0", the start of half the entries.
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+    if (m >= 1'000'000'000'000'000 || fraction > 22) return false;
+    // Through a signed integer, which converts in one instruction; m < 2^53.
+    const double magnitude =
+        static_cast<double>(static_cast<std::int64_t>(m)) / ExactPowersOfTen[fraction];
     value = negative ? -magnitude : magnitude;
     return true;
 }
 
-double ReadNumber(std::string_view text, Marks marks) {
-    if (double value = 0; ReadPlainDecimal(text, marks, value)) return value;
-    const auto fail = [&]() -> double { throw ConversionError(std::string(text)); };
+// Every other text: the exponent form, more digits, or no number at all.
+[[gnu::noinline]] NumberRead ReadGeneralNumber(std::string_view text, Marks marks, double& value) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ')
@@ -486,7 +496,7 @@ double ReadNumber(std::string_view text, Marks marks) {
             break;
         }
     }
-    if (mantissa.empty()) return fail(); // neither a digit nor the separator
+    if (mantissa.empty()) return NumberRead::NotANumber; // neither a digit nor the separator
     long exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
@@ -497,38 +507,65 @@ double ReadNumber(std::string_view text, Marks marks) {
             expDigit = true;
             if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
         }
-        if (!expDigit) return fail();
+        if (!expDigit) return NumberRead::NotANumber;
         if (expNegative) exponent = -exponent;
     }
     while (i < n && text[i] == ' ')
         ++i;
-    if (i != n) return fail();
+    if (i != n) return NumberRead::NotANumber;
 
-    if (!seenNonZero) return negative ? -0.0 : 0.0;
+    if (!seenNonZero) {
+        value = negative ? -0.0 : 0.0;
+        return NumberRead::Ok;
+    }
     // The same number spelt with '.' for from_chars.
     const std::string normal = mantissa + "e" + std::to_string(exponent);
-    double value = 0.0;
+    value = 0.0;
     const auto res = std::from_chars(normal.data(), normal.data() + normal.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // Decimal order of magnitude of the leading digit decides between
         // overflow (an error) and underflow (not one).
         const long order = firstDigitWeight > 0 ? exponent + firstDigitWeight - 1
                                                 : exponent - leadingFractionZeros - 1;
-        if (order > 0) throw ArithmeticFault(FaultKind::Overflow);
+        if (order > 0) return NumberRead::Overflow;
         value = 0.0;
     } else if (res.ec != std::errc() || res.ptr != normal.data() + normal.size()) {
-        return fail();
+        return NumberRead::NotANumber;
     }
-    return negative ? -value : value;
+    if (negative) value = -value;
+    return NumberRead::Ok;
+}
+
+NumberRead ReadNumber(std::string_view text, Marks marks, double& value) {
+    if (ReadPlainDecimal(text, marks, value)) return NumberRead::Ok;
+    return ReadGeneralNumber(text, marks, value);
+}
+
+// The reader's verdict as the exceptions the callers of the throwing
+// readers expect.
+double Thrown(NumberRead read, double value, std::string_view text) {
+    if (read == NumberRead::NotANumber) throw ConversionError(std::string(text));
+    if (read == NumberRead::Overflow) throw ArithmeticFault(FaultKind::Overflow);
+    return value;
 }
 
 } // namespace
 
 double TextToNumber(std::string_view text, char separator) {
-    return ReadNumber(text, Marks{separator, separator});
+    double value = 0;
+    const NumberRead read = ReadNumber(text, Marks{separator, separator}, value);
+    return Thrown(read, value, text);
 }
 
-double TypedTextToNumber(std::string_view text) { return ReadNumber(text, Marks{'.', ','}); }
+double TypedTextToNumber(std::string_view text) {
+    double value = 0;
+    const NumberRead read = ReadNumber(text, Marks{'.', ','}, value);
+    return Thrown(read, value, text);
+}
+
+NumberRead ReadTypedNumber(std::string_view text, double& value) {
+    return ReadNumber(text, Marks{'.', ','}, value);
+}
 
 std::string WithSeparator(std::string_view text, char separator) {
     std::string out(text);

@@ -131,6 +131,13 @@ double TextToNumber(std::string_view text, char separator);
 // meant, since no entry has a thousands separator.
 double TypedTextToNumber(std::string_view text);
 
+// The same without an exception, for a reader that turns a refusal into a
+// message at once: a batch of typed entries with a typo threw some
+// twenty thousand instructions' worth for each. `value` means something only
+// for Ok.
+enum class NumberRead { Ok, NotANumber, Overflow };
+NumberRead ReadTypedNumber(std::string_view text, double& value);
+
 // The text with either decimal mark, '.' or ',', written as `separator`: no
 // entry of the window has a thousands separator, so a typed number with the
 // other mark can mean only one thing.

@@ -6,6 +6,7 @@
 #include "user_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <istream>
 #include <ostream>
 
@@ -35,11 +36,11 @@ void WriteReportText(Writer& out, const TGearResults& g, const ReportSections& s
 // A failure or a notice on one line: "korvel-cli: pair.korvel: ..."
 void FailureLine(std::string& err, const RunOptions& options, std::string_view source,
                  std::string_view message) {
-    err.append(options.errorPrefix)
-        .append(Printable(source))
-        .append(": ")
-        .append(Printable(message))
-        .append("\n");
+    err.append(options.errorPrefix);
+    AppendPrintable(err, source);
+    err.append(": ");
+    AppendPrintable(err, message);
+    err += '\n';
 }
 
 } // namespace
@@ -62,18 +63,29 @@ void RefusedInto(std::string_view source, const ReadError& refused, const RunOpt
 
 bool OneInto(std::string_view text, std::string_view source, const RunOptions& options, Writer& out,
              std::string& err, long line) {
-    auto read = ReadAsTyped(text);
-    if (auto* refused = std::get_if<ReadError>(&read)) {
+    // The entries are read into the value that calculates them: the batch's
+    // forty strings a pair are neither copied nor moved on.
+    FileCalculation result;
+    if (auto refused = ReadAsTyped(text, result.typed)) {
         RefusedInto(source, *refused, options, out, err, line);
         return false;
     }
-    const CalcFile& typed = std::get<CalcFile>(read);
-    CalcFile file = WithSeparator(typed, options.separator);
-    if (options.sections) file.sections = *options.sections;
+    // The entries as typed are echoed, those with the separator and sections
+    // of the command line calculated: copied only where the two differ.
+    const bool asTyped = result.typed.separator == options.separator &&
+                         (!options.sections || *options.sections == result.typed.sections);
+    std::optional<CalcFile> typed;
+    if (!asTyped) {
+        typed = result.typed;
+        result.typed = WithSeparator(std::move(result.typed), options.separator);
+        if (options.sections) result.typed.sections = *options.sections;
+    }
     // The report goes from the store straight into `out`, never kept as lines.
-    const FileCalculation result = CalculateWithoutReport(file);
+    CalculateWithoutReportIn(result);
+    const CalcFile& file = result.typed;
+    const CalcFile& echoed = asTyped ? file : *typed;
     if (options.json) {
-        AppendResultJson(out, ResultHeader{source, line, &typed, options.report}, result, file);
+        AppendResultJson(out, ResultHeader{source, line, &echoed, options.report}, result, file);
         out.Put('\n');
     } else if (result.Ok()) {
         WriteReportText(out, result.calc.store, SectionsOf(file), file.separator);
@@ -142,21 +154,29 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
     };
     long number = 1;
     bool tooLong = false; // the line so far is past the limit, refused and skipped
-    const auto finishLine = [&] {
+    // "строка 5", in the one string kept from line to line.
+    const auto nameLine = [&](long lineNumber) {
+        source.assign("строка ");
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, lineNumber).ptr;
+        source.append(digits, end);
+    };
+    // `text` is the line: `line`, or the line as it lies whole in the block.
+    const auto finishLine = [&](std::string_view text) {
         const long lineNumber = number++;
         if (tooLong) {
             tooLong = false;
             return true;
         }
-        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+        if (text.find_first_not_of(" \t\r") == std::string_view::npos) {
             line.clear();
             return true;
         }
-        source = "строка " + std::to_string(lineNumber);
+        nameLine(lineNumber);
         ++counts.total;
         {
             Writer writer(written, used);
-            if (!OneInto(line, source, json, writer, errors, lineNumber)) ++counts.failed;
+            if (!OneInto(text, source, json, writer, errors, lineNumber)) ++counts.failed;
         }
         line.clear();
         return flush(false);
@@ -166,7 +186,7 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
     const auto refuseLine = [&] {
         tooLong = true;
         std::string().swap(line);
-        source = "строка " + std::to_string(number);
+        nameLine(number);
         ++counts.total;
         ++counts.failed;
         {
@@ -198,19 +218,24 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
         while (!bytes.empty()) {
             const auto end = bytes.find('\n');
             const std::string_view piece = bytes.substr(0, end);
+            // A line that lies whole in the block is read where it lies,
+            // not copied into `line` first.
+            bool whole = false;
             if (!tooLong) {
                 if (line.size() + piece.size() > MaxCalcFileBytes) {
                     if (!refuseLine()) return counts;
+                } else if (line.empty() && end != std::string_view::npos) {
+                    whole = true;
                 } else {
                     line.append(piece);
                 }
             }
             if (end == std::string_view::npos) break;
             bytes.remove_prefix(end + 1);
-            if (!finishLine()) return counts;
+            if (!finishLine(whole ? piece : std::string_view(line))) return counts;
         }
     }
-    if (!line.empty() && !finishLine()) return counts;
+    if (!line.empty() && !finishLine(line)) return counts;
     flush(true);
     return counts;
 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace gear::file {
@@ -79,15 +80,29 @@ constexpr std::size_t PairIndex = [] {
 }();
 
 // The entries of an internal pair only (the shaper cutter, the rim), which a
-// file from before internal pairs lacks.
-bool IsCutterEntry(std::size_t i) {
-    const std::string_view name = EntryNameOf(i);
-    return name == "eZ0" || name == "eX0" || name == "eDa0" || name == "eDr2";
+// file from before internal pairs lacks: a bit for each.
+constexpr std::uint32_t CutterEntries = [] {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < entries::Names.size(); ++i) {
+        const std::string_view name = entries::Names[i];
+        if (name == "eZ0" || name == "eX0" || name == "eDa0" || name == "eDr2")
+            bits |= std::uint32_t{1} << i;
+    }
+    return bits;
+}();
+
+bool IsCutterEntry(std::size_t i) { return CutterEntries >> i & 1u; }
+
+// The start text of text entry `i`, written with `separator`: the table is in
+// the order of the names (entries.cpp holds it to that).
+void AssignStartText(std::string& text, std::size_t i, char separator) {
+    text.assign(entries::Table()[i].startText);
+    std::replace(text.begin(), text.end(), '.', separator);
 }
 
 std::string CutterStartText(std::size_t i, char separator) {
-    std::string text(entries::Find(EntryNameOf(i))->startText);
-    std::replace(text.begin(), text.end(), '.', separator);
+    std::string text;
+    AssignStartText(text, i, separator);
     return text;
 }
 
@@ -144,7 +159,7 @@ std::optional<ReadError> ReadEntries(const QJsonValue& value, CalcFile& file) {
         }
         if (!found[i] && IsCutterEntry(i)) {
             // A file from before internal pairs: the cutter's start entries.
-            file.texts[i] = CutterStartText(i, file.separator);
+            AssignStartText(file.texts[i], i, file.separator);
             continue;
         }
         if (!found[i]) {
@@ -256,8 +271,9 @@ public:
     explicit PlainReader(std::string_view text)
         : p_(text.data()), end_(text.data() + text.size()) {}
 
-    std::optional<CalcFile> Read() {
-        CalcFile file;
+    // Reads into `file`, which holds the start of a CalcFile: false, with
+    // `file` half read, for a text it leaves to the document reader.
+    bool Read(CalcFile& file) {
         unsigned seen = 0; // a bit for each root field
         bool ok = Object([&](std::string_view key) {
             int bit = -1;
@@ -290,7 +306,7 @@ public:
                 std::string_view value;
                 if (!String(value) || (value != PairWords[0] && value != PairWords[1]))
                     return false;
-                file.texts[PairIndex] = std::string(entries::PairKinds[value == PairWords[1]]);
+                file.texts[PairIndex].assign(entries::PairKinds[value == PairWords[1]]);
                 bit = 6;
             } else {
                 return false;
@@ -300,11 +316,16 @@ public:
             return true;
         });
         Space();
-        if (!ok || p_ != end_ || (seen & 0x3F) != 0x3F) return std::nullopt;
-        if (!(seen & 0x40)) file.texts[PairIndex] = std::string(entries::PairKinds[0]);
-        for (std::size_t i = 0; i < file.texts.size(); ++i)
-            if (missingCutter_ >> i & 1u) file.texts[i] = CutterStartText(i, file.separator);
-        return file;
+        if (!ok || p_ != end_ || (seen & 0x3F) != 0x3F) return false;
+        if (!(seen & 0x40)) file.texts[PairIndex].assign(entries::PairKinds[0]);
+        for (std::uint32_t missing = missingCutter_; missing != 0; missing &= missing - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(missing));
+            // Into the empty text of an entry the file lacks.
+            file.texts[i].append(entries::Table()[i].startText);
+            if (file.separator != '.')
+                std::replace(file.texts[i].begin(), file.texts[i].end(), '.', file.separator);
+        }
+        return true;
     }
 
 private:
@@ -313,7 +334,9 @@ private:
     std::uint32_t missingCutter_ = 0; // the entries to take their start texts
 
     void Space() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        // Mostly one blank or none: anything above a blank ends it at once.
+        while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+               (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
     }
 
@@ -330,10 +353,13 @@ private:
         return true;
     }
 
-    bool String(std::string_view& value) {
+    // Inlined at each of its few callers: a batch line has some fifty strings.
+    [[gnu::always_inline]] bool String(std::string_view& value) {
         if (!Take('"')) return false;
         const char* const first = p_;
-        while (p_ != end_) {
+        for (;;) {
+            SkipPlain();
+            if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 value = std::string_view(first, std::size_t(p_ - first));
@@ -341,33 +367,75 @@ private:
                 return true;
             }
             if (c < 0x20 || c == '\\') return false;
-            if (c >= 0x80) {
-                // Two-byte sequences only: Cyrillic and the quotation marks.
-                if (c < 0xC2 || c > 0xDF || end_ - p_ < 2 ||
+            // Two-byte sequences only, Cyrillic and the quotation marks, as
+            // many as follow one another.
+            for (auto b = c; b >= 0x80; b = static_cast<unsigned char>(*p_)) {
+                if (b < 0xC2 || b > 0xDF || end_ - p_ < 2 ||
                     (static_cast<unsigned char>(p_[1]) & 0xC0) != 0x80)
                     return false;
-                ++p_;
+                p_ += 2;
+                if (p_ == end_) return false;
             }
-            ++p_;
         }
-        return false;
     }
+
+    // Past the bytes of a string that need no look: printable ASCII but the
+    // quote and the backslash, by a table of them. The strings of a file are
+    // a few bytes each: eight at a time by masks was slower.
+    void SkipPlain() {
+        const auto plain = [](const char* at) {
+            return PlainBytes[static_cast<unsigned char>(*at)];
+        };
+        // Four at a time while four are left, the end checked once for them.
+        for (; end_ - p_ >= 4; p_ += 4) {
+            if (!plain(p_)) return;
+            if (!plain(p_ + 1)) {
+                p_ += 1;
+                return;
+            }
+            if (!plain(p_ + 2)) {
+                p_ += 2;
+                return;
+            }
+            if (!plain(p_ + 3)) {
+                p_ += 3;
+                return;
+            }
+        }
+        while (p_ != end_ && plain(p_))
+            ++p_;
+    }
+
+    static constexpr auto PlainBytes = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
 
     // { "key": value, ... } with at least one member; `member` reads the value.
     template <typename Member> bool Object(Member&& member) {
-        Space();
-        if (!Take('{')) return false;
+        if (!SpaceTake('{')) return false;
         do {
             Space();
             std::string_view key;
             if (!String(key)) return false;
-            Space();
-            if (!Take(':')) return false;
+            if (!SpaceTake(':')) return false;
             Space();
             if (!member(key)) return false;
-            Space();
-        } while (Take(','));
-        return Take('}');
+        } while (SpaceTake(','));
+        return SpaceTake('}');
+    }
+
+    // Blanks, then `c`: mostly `c` is the very next byte, and no blank is
+    // `c`, so that taking it at once is the same.
+    bool SpaceTake(char c) {
+        if (p_ != end_ && *p_ == c) {
+            ++p_;
+            return true;
+        }
+        Space();
+        return Take(c);
     }
 
     bool Entries(CalcFile& file) {
@@ -380,7 +448,9 @@ private:
                 return false;
             if (*index == PairIndex) return false;
             seen |= 1u << *index;
-            file.texts[*index].assign(value);
+            // Each text once, into the empty string of a new CalcFile: an
+            // append, which need not guard against the text overlapping it.
+            file.texts[*index].append(value);
             return true;
         });
         if (!ok) return false;
@@ -414,10 +484,15 @@ private:
     }
 };
 
-FileCalculation CalculateFile(const CalcFile& file, ReportLines lines) {
-    FileCalculation result{CalculatePair(file, lines), {}, {}};
+// The message and field of a calculated pair as the file's result gives them.
+void NameFailure(FileCalculation& result) {
     result.message = result.CalculatedPair::Message();
     result.field = result.CalculatedPair::Field();
+}
+
+template <typename File> FileCalculation CalculateFile(File&& file, ReportLines lines) {
+    FileCalculation result{CalculatePair(std::forward<File>(file), lines), {}, {}};
+    NameFailure(result);
     return result;
 }
 
@@ -509,7 +584,11 @@ std::variant<QJsonObject, std::string> JsonObjectOf(std::string_view text,
     return document.object();
 }
 
-std::optional<CalcFile> ReadPlain(std::string_view text) { return PlainReader(text).Read(); }
+std::optional<CalcFile> ReadPlain(std::string_view text) {
+    std::optional<CalcFile> file(std::in_place);
+    if (!PlainReader(text).Read(*file)) file.reset();
+    return file;
+}
 
 std::variant<CalcFile, ReadError> ReadDocument(std::string_view text) {
     auto object = JsonObjectOf(text, "расчета");
@@ -517,13 +596,28 @@ std::variant<CalcFile, ReadError> ReadDocument(std::string_view text) {
     return ReadObject(std::get<QJsonObject>(object));
 }
 
-std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text) {
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+std::optional<ReadError> ReadAsTyped(std::string_view text, CalcFile& file) {
+    // Looked at byte by byte: a search for any of four bytes looked at each
+    // of them for every byte, and every batch line starts with "{".
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
         return Error("Файл пуст: в нем нет данных расчета.");
     if (text.size() > static_cast<std::size_t>(MaxFileBytes))
         return Error("Файл слишком велик для файла расчета (больше 1 МБ).");
-    if (auto plain = ReadPlain(text)) return std::move(*plain);
-    return ReadDocument(text);
+    if (PlainReader(text).Read(file)) return std::nullopt;
+    auto read = ReadDocument(text);
+    if (auto* refused = std::get_if<ReadError>(&read)) return std::move(*refused);
+    file = std::move(std::get<CalcFile>(read));
+    return std::nullopt;
+}
+
+std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text) {
+    // Read where it is returned, by the one return that lets it be: moving
+    // the forty strings of a batch line cost as much as reading a fifth of
+    // them.
+    std::variant<CalcFile, ReadError> read(std::in_place_index<0>);
+    if (auto refused = ReadAsTyped(text, std::get<0>(read))) read = std::move(*refused);
+    return read;
 }
 
 std::variant<CalcFile, ReadError> Read(std::string_view text, char separator) {
@@ -556,6 +650,15 @@ FileCalculation Calculate(const CalcFile& file) {
 
 FileCalculation CalculateWithoutReport(const CalcFile& file) {
     return CalculateFile(file, ReportLines::Left);
+}
+
+FileCalculation CalculateWithoutReport(CalcFile&& file) {
+    return CalculateFile(std::move(file), ReportLines::Left);
+}
+
+void CalculateWithoutReportIn(FileCalculation& result) {
+    CalculatePairIn(result, ReportLines::Left);
+    NameFailure(result);
 }
 
 std::vector<std::string> ResultLines(const FileCalculation& result) {

@@ -79,6 +79,10 @@ struct ReadError {
 std::variant<CalcFile, ReadError> Read(std::string_view text, char separator);
 // The same with the number texts as typed, in the file's own separator.
 std::variant<CalcFile, ReadError> ReadAsTyped(std::string_view text);
+// The same into `file`, a CalcFile as constructed: the error, or nothing and
+// `file` read (after an error it holds what was read so far). For the batch,
+// which reads a line's entries into the value that calculates them.
+std::optional<ReadError> ReadAsTyped(std::string_view text, CalcFile& file);
 
 // Read's two parsers, for the tests that hold them to the same results: the
 // plain reader gives nothing where it leaves a text to the document reader;
@@ -123,6 +127,10 @@ FileCalculation Calculate(const CalcFile& file);
 // The same without the report's lines, for the batch, which composes them
 // from the store straight into its output.
 FileCalculation CalculateWithoutReport(const CalcFile& file);
+// The same with `file` moved into the result's `typed` rather than copied.
+FileCalculation CalculateWithoutReport(CalcFile&& file);
+// The same of `result.typed` in place, the rest of `result` as constructed.
+void CalculateWithoutReportIn(FileCalculation& result);
 
 // The lines the result is shown as: the report, or for a failure the entry's
 // name and quantity on the first line, then the message's lines.

@@ -77,13 +77,11 @@ template <bool NoControls> std::size_t ValidRun(std::string_view text) {
     return i;
 }
 
-// `text` with each invalid byte replaced by U+FFFD and, for Printable, each
-// control character written by `control`; runs kept as they are appended
-// whole.
+// `text` appended to `out` with each invalid byte replaced by U+FFFD and,
+// for Printable, each control character written by `control`; runs kept as
+// they are appended whole.
 template <bool NoControls, typename Control>
-std::string Clean(std::string_view text, Control control) {
-    std::string out;
-    out.reserve(text.size());
+void Clean(std::string& out, std::string_view text, Control control) {
     while (!text.empty()) {
         const std::size_t run = ValidRun<NoControls>(text);
         out.append(text.data(), run);
@@ -98,43 +96,54 @@ std::string Clean(std::string_view text, Control control) {
         control(out, text.substr(0, length));
         text.remove_prefix(length);
     }
-    return out;
+}
+
+// A control character, C1 controls (U+0080..U+009F) too: a terminal takes
+// U+009B as its escape just as ESC [.
+void AppendEscaped(std::string& out, std::string_view c) {
+    const bool c1 = c.size() == 2;
+    const auto b = static_cast<unsigned char>(c[0]);
+    static constexpr char hex[] = "0123456789abcdef";
+    switch (b) {
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    default: {
+        const auto code = c1 ? static_cast<unsigned char>(c[1]) : b;
+        out += c1 ? "\\u00" : "\\x";
+        out += hex[code >> 4];
+        out += hex[code & 0xF];
+    }
+    }
 }
 
 } // namespace
 
 std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
     // Every valid sequence is in a run: `text` stops at invalid bytes only.
-    return Clean<false>(text, [](std::string&, std::string_view) {});
+    Clean<false>(out, text, [](std::string&, std::string_view) {});
+    return out;
 }
 
 bool IsValidUtf8(std::string_view text) { return ValidRun<false>(text) == text.size(); }
 
+void AppendPrintable(std::string& out, std::string_view text) {
+    Clean<true>(out, text, AppendEscaped);
+}
+
 std::string Printable(std::string_view text) {
-    // A control character, C1 controls (U+0080..U+009F) too: a terminal
-    // takes U+009B as its escape just as ESC [.
-    return Clean<true>(text, [](std::string& out, std::string_view c) {
-        const bool c1 = c.size() == 2;
-        const auto b = static_cast<unsigned char>(c[0]);
-        static constexpr char hex[] = "0123456789abcdef";
-        switch (b) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default: {
-            const auto code = c1 ? static_cast<unsigned char>(c[1]) : b;
-            out += c1 ? "\\u00" : "\\x";
-            out += hex[code >> 4];
-            out += hex[code & 0xF];
-        }
-        }
-    });
+    std::string out;
+    out.reserve(text.size());
+    AppendPrintable(out, text);
+    return out;
 }
 
 } // namespace gear::file

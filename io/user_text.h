@@ -18,5 +18,7 @@ bool IsValidUtf8(std::string_view text);
 // ValidUtf8, and every control character written as an escape (\n, \t,
 // \x1b), so that the text stays on one line and prints as it is.
 std::string Printable(std::string_view text);
+// The same appended to `out`, without a string of its own.
+void AppendPrintable(std::string& out, std::string_view text);
 
 } // namespace gear::file

@@ -46,16 +46,16 @@ const std::string& CalculatedPair::Field() const {
     return calc.fault ? calc.fault->field : none;
 }
 
-CalculatedPair CalculatePair(entries::TypedEntries typed, ReportLines lines) {
-    CalculatedPair pair;
-    pair.typed = std::move(typed);
+void CalculatePairIn(CalculatedPair& pair, ReportLines lines) {
     try {
-        auto read = entries::ReadInput(pair.typed);
-        if (auto* refused = std::get_if<entries::Refusal>(&read)) {
+        // Read into the pair's own record: a batch moved some two kilobytes
+        // of it twice a pair.
+        if (auto refused = entries::ReadInput(pair.typed, pair.record)) {
             pair.refusal = std::move(*refused);
-            return pair;
+            // Nothing of the entries read, as before the record was the pair's.
+            pair.record = entries::InputRecord{};
+            return;
         }
-        pair.record = std::move(std::get<entries::InputRecord>(read));
         // Continued from the basic geometry ReadInput computed: computing it
         // again would cost a batch a fifth of its time.
         pair.calc = lines == ReportLines::Composed
@@ -68,12 +68,25 @@ CalculatedPair CalculatePair(entries::TypedEntries typed, ReportLines lines) {
         pair.refusal.emplace();
         pair.refusal->kind = entries::Refusal::Kind::Calculation;
         pair.refusal->message = error.what();
-        return pair;
+        return;
     }
     for (std::size_t gear = 0; gear < 2; ++gear)
         pair.hands[gear] = std::string(pair.record.hands[gear]);
     if (pair.calc.Ok())
         pair.notices = RaisedWidthNotices(pair.record.input, pair.calc.store, pair.typed.separator);
+}
+
+CalculatedPair CalculatePair(const entries::TypedEntries& typed, ReportLines lines) {
+    CalculatedPair pair;
+    pair.typed = typed;
+    CalculatePairIn(pair, lines);
+    return pair;
+}
+
+CalculatedPair CalculatePair(entries::TypedEntries&& typed, ReportLines lines) {
+    CalculatedPair pair;
+    pair.typed = std::move(typed);
+    CalculatePairIn(pair, lines);
     return pair;
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -134,6 +136,51 @@ TEST(TextToNumber, BeyondTheLargestDoubleIsAnOverflowNotAConversionError) {
         EXPECT_STREQ(e.what(), "Расчет не выполнен: число вне пределов разрядной сетки.");
     }
     EXPECT_EQ(TextToNumber("1.7976931348623157e308", '.'), std::numeric_limits<double>::max());
+}
+
+// The reader without exceptions gives the verdict the throwing one throws,
+// and the same value where it reads one.
+TEST(ReadTypedNumber, GivesTheVerdictTypedTextToNumberThrows) {
+    const std::string texts[] = {
+        "18",
+        "7,5",
+        "7.5",
+        " 0.0 ",
+        "-0",
+        "+0,000",
+        ".",
+        ",",
+        "",
+        " ",
+        "abc",
+        "1e",
+        "1,5.5",
+        "2e308",
+        "-2e308",
+        "1e-400",
+        "0e5",
+        "1e400x",
+        "123456789012345678",
+        "00000000000000000000.5",
+        "1234567890123456789",
+        "9999999999999999999999",
+        "\x01",
+    };
+    for (const std::string& text : texts) {
+        double value = -1;
+        const NumberRead read = ReadTypedNumber(text, value);
+        try {
+            const double thrown = TypedTextToNumber(text);
+            EXPECT_EQ(read, NumberRead::Ok) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(thrown))
+                << text;
+        } catch (const ConversionError&) {
+            EXPECT_EQ(read, NumberRead::NotANumber) << text;
+        } catch (const ArithmeticFault& e) {
+            EXPECT_EQ(e.kind(), FaultKind::Overflow) << text;
+            EXPECT_EQ(read, NumberRead::Overflow) << text;
+        }
+    }
 }
 
 TEST(NumberText, IgnoresTheCLibraryLocale) {

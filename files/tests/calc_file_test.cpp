@@ -6,6 +6,7 @@
 #include "entries.h"
 #include "json_writer.h"
 #include "result_json.h"
+#include "user_text.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"text_too_long",
                   Replaced(Written, "\"18\"", "\"" + std::string(32768, '1') + "\""), false},
         PlainCase{"text_longest",
-                  Replaced(Written, "\"18\"", "\"" + std::string(32767, '1') + "\""), true}),
+                  Replaced(Written, "\"18\"", "\"" + std::string(32767, '1') + "\""), true},
+        PlainCase{"delete_in_text",
+                  Replaced(Written, "\"18\"",
+                           "\"1\x7F"
+                           "8\""),
+                  true},
+        PlainCase{"nul_in_text", Replaced(Written, "\"18\"", std::string("\"1\0008\"", 5)), false},
+        PlainCase{"long_cyrillic_text",
+                  Replaced(Written, "\"Без модификации\"",
+                           "\"Без модификации, без модификации, Без модификации\""),
+                  true},
+        PlainCase{"cyrillic_then_escape", Replaced(Written, "\"Левое\"", "\"Лев\\u043eе\""), false},
+        PlainCase{"lone_continuation", Replaced(Written, "\"Левое\"", "\"Лев\x80ое\""), false},
+        PlainCase{"lead_before_quote", Replaced(Written, "\"Левое\"", "\"Лево\xD0\""), false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // JSON strings as a byte at a time would escape them, for bytes that need it
@@ -239,6 +253,98 @@ TEST(PlainReader, EveryOneByteChangeReadsAsTheDocumentReaderDoes) {
             ExpectPlainAgrees(inserted);
         }
         if (HasFailure()) return;
+    }
+}
+
+// Every cut of a written file, so that a text, an escape or a two-byte
+// letter ends at the end of the text, where the reader's scan must stop.
+TEST(PlainReader, EveryCutReadsAsTheDocumentReaderDoes) {
+    for (const std::string& text : {OneLine(Written), Write(StartFile(','))}) {
+        for (std::size_t size = 0; size <= text.size(); ++size)
+            ExpectPlainAgrees(text.substr(0, size));
+        EXPECT_FALSE(ReadPlain(text.substr(0, text.size() - 3)).has_value());
+        if (HasFailure()) return;
+    }
+}
+
+// Printable and ValidUtf8 as a character at a time would make them, for
+// bytes that need it at every place of texts long and short, Cyrillic and
+// not: the runs they copy whole must end exactly where a character needs a
+// look.
+std::string CleanedByteAtATime(std::string_view text, bool printable) {
+    std::string out;
+    std::size_t i = 0;
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    while (i < text.size()) {
+        const unsigned char b = at(i);
+        std::size_t length = 0;
+        if (b < 0x80) {
+            length = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+        }
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (at(i + k) & 0xC0) == 0x80;
+        if (valid && length > 1) {
+            const unsigned char second = at(i + 1);
+            valid = !(b == 0xE0 && second < 0xA0) && !(b == 0xED && second > 0x9F) &&
+                    !(b == 0xF0 && second < 0x90) && !(b == 0xF4 && second > 0x8F);
+        }
+        if (!valid) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        const bool c1 = length == 2 && b == 0xC2 && at(i + 1) < 0xA0;
+        const bool control = (length == 1 && (b < 0x20 || b == 0x7F)) || c1;
+        if (printable && control) {
+            const unsigned char code = c1 ? at(i + 1) : b;
+            if (code == '\n')
+                out += "\\n";
+            else if (code == '\r')
+                out += "\\r";
+            else if (code == '\t')
+                out += "\\t";
+            else
+                out += std::string(c1 ? "\\u00" : "\\x") + "0123456789abcdef"[code >> 4] +
+                       "0123456789abcdef"[code & 0xF];
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
+
+TEST(UserText, PrintableAndValidUtf8AsACharacterAtATime) {
+    static constexpr unsigned char Bytes[] = {0x00, 0x09, 0x0A, 0x0D, 0x1B, 0x20, 0x7E, 0x7F,
+                                              0x80, 0x9B, 0xA0, 0xBF, 0xC0, 0xC2, 0xD0, 0xDF,
+                                              0xE0, 0xE2, 0xED, 0xF0, 0xF4, 0xF5, 0xFF};
+    const std::string plain = "Шестерня: от 122.778 до 145.078 мм — «eDy1» ≥ 𝑥";
+    for (std::size_t length : {0, 1, 2, 3, 4, 7, 8, 9, 16, 17, 33, 48, 63}) {
+        const std::string base = (plain + plain).substr(0, length);
+        for (std::size_t at = 0; at <= length; ++at)
+            for (const unsigned char byte : Bytes)
+                for (const bool insert : {false, true}) {
+                    if (!insert && at == length) continue;
+                    std::string text = base;
+                    if (insert)
+                        text.insert(at, 1, static_cast<char>(byte));
+                    else
+                        text[at] = static_cast<char>(byte);
+                    ASSERT_EQ(Printable(text), CleanedByteAtATime(text, true))
+                        << length << " " << at << " " << int(byte);
+                    ASSERT_EQ(ValidUtf8(text), CleanedByteAtATime(text, false))
+                        << length << " " << at << " " << int(byte);
+                    std::string appended = "x";
+                    AppendPrintable(appended, text);
+                    ASSERT_EQ(appended, "x" + Printable(text));
+                }
     }
 }
 
