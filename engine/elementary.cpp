@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gear {
 
@@ -19,6 +20,11 @@ double TanOf(Ext sine, Ext cosine) {
 }
 
 double SafeTan(double x) { return TanOf(ext::Sin(x), ext::Cos(x)); }
+
+double CotOf(Ext sine, Ext cosine) {
+    if (static_cast<double>(sine) == 0.0) return NoValue;
+    return ext::Store(cosine / sine);
+}
 
 double SafeCot(double x) {
     const Ext s = ext::Sin(x);
@@ -107,9 +113,16 @@ ProvenRange FirstBranchProofs(double v) {
     return proven;
 }
 
-} // namespace
-
-double InvoluteInverse(double v, SearchQuantity what) {
+// The search; with `atAngle` it also hands back the sine and cosine of the
+// angle it returns.
+double Search(double v, SearchQuantity what, SinCos* atAngle) {
+    // The point last evaluated exactly (NaN before any) and its functions.
+    double evaluated = std::numeric_limits<double>::quiet_NaN();
+    SinCos taken;
+    const auto found = [&](double angle) {
+        if (atAngle) *atAngle = angle == evaluated ? taken : SinCosOf(angle);
+        return angle;
+    };
     const ProvenRange proven = FirstBranchProofs(v);
     double r = 0.0;
     double lo = 0.0;
@@ -130,9 +143,12 @@ double InvoluteInverse(double v, SearchQuantity what) {
             continue;
         }
         if (estimate != Estimate::Above) {
-            const double involute = ext::Store(Involute(r));
+            // Involute(r), with its sine and cosine kept.
+            taken = SinCosOf(r);
+            evaluated = r;
+            const double involute = ext::Store(Ext(TanOf(taken)) - r);
             const double e = ext::Store(Ext(v) - involute);
-            if (std::fabs(Ext(e)) <= 1e-7L) return r;
+            if (std::fabs(Ext(e)) <= 1e-7L) return found(r);
             if (e > 0) {
                 lo = r;
                 continue;
@@ -140,8 +156,16 @@ double InvoluteInverse(double v, SearchQuantity what) {
         }
         r = lo;
         h = ext::Store(Ext(h) * 0.1L);
-        if (h < 1e-7L) return r;
+        if (h < 1e-7L) return found(r);
     }
+}
+
+} // namespace
+
+double InvoluteInverse(double v, SearchQuantity what) { return Search(v, what, nullptr); }
+
+double InvoluteInverse(double v, SearchQuantity what, SinCos& atAngle) {
+    return Search(v, what, &atAngle);
 }
 
 } // namespace gear
