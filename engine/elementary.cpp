@@ -80,7 +80,12 @@ constexpr double FirstBranchEnd = 1.5707963; // just below pi/2
 
 // The angle on the first branch where tan a - a = t (t > 0), from above by
 // Newton's method: the involute is convex there, and both cbrt(3t) (from
-// tan a - a >= a^3/3) and atan(t + pi/2) lie above the root.
+// tan a - a >= a^3/3) and atan(t + pi/2) lie above the root. Its error
+// squares with each step, so after a step below 1e-10 of the angle what is
+// left lies far below the 1e-9 of the angle the proofs keep clear of the
+// root: the steps after it only chased the rounding of the tangent, up to
+// forty of them for a small t. The root only places the proofs, and each
+// proof is checked where it is made, so it decides no verdict.
 double FirstBranchRoot(double t) {
     double a = std::min(std::cbrt(3 * t), std::atan(t + FirstBranchEnd));
     for (int i = 0; i < 60; ++i) {
@@ -88,6 +93,7 @@ double FirstBranchRoot(double t) {
         const double step = (tangent - a - t) / (tangent * tangent);
         if (!(step > 1e-17 * a)) break;
         a -= step;
+        if (step < 1e-10 * a) break;
     }
     return a;
 }
