@@ -19,10 +19,13 @@ int PairSign(const TGearResults& g) { return g.Internal ? -1 : 1; }
 // the search's angle close it. External pairs keep the search's angle as
 // their reports always had it.
 double CloseInvoluteInverse(double v) {
-    Ext angle = InvoluteInverse(v, SearchQuantity::WorkingPressureAngle);
+    // The first step's sine and cosine are those of the search's angle,
+    // which the search hands back.
+    SinCos at;
+    Ext angle = InvoluteInverse(v, SearchQuantity::WorkingPressureAngle, at);
     if (!(angle > 0)) return static_cast<double>(angle);
     for (int step = 0; step < 3; ++step) {
-        const Ext tangent = Div(Sin(angle), Cos(angle));
+        const Ext tangent = step == 0 ? Div(at.sin, at.cos) : Div(Sin(angle), Cos(angle));
         angle -= Div(tangent - angle - v, tangent * tangent);
     }
     return Store(angle);
