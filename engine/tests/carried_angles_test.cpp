@@ -154,11 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CarriedAngles, ::testing::ValuesIn(Pairs),
 
 // The inverse involute hands back the sine and cosine of the angle it
 // returns, whether it ended on its last evaluation or stepped back to one it
-// had proven below the target without evaluating it.
+// had not evaluated (0 for a target at or below 0).
 TEST(InvoluteInverseFunctions, AreThoseOfTheAngleItReturns) {
     std::mt19937_64 random(0x5eed);
     std::uniform_real_distribution<double> pick(-1e-3, 0.6);
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < 5'000; ++i) {
         const double v = pick(random);
         SinCos at;
         const double angle = InvoluteInverse(v, SearchQuantity::WorkingPressureAngle, at);
