@@ -5,6 +5,7 @@
 #include "tooth_blocks.h"
 #include "tooth_dimensions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gear {
@@ -28,10 +29,21 @@ const std::array<double, RollerDiameterCount> RollerDiameters = {
 double PickRollerDiameter(double m) {
     // The roller touches the flanks near the reference circle at about 1.7 m.
     const double t = Store(1.7L * m);
-    double best = Store(std::fabs(Ext(t) - RollerDiameters[0]));
-    for (int i = 1; i < RollerDiameterCount; ++i) {
-        const double diff = Store(std::fabs(Ext(t) - RollerDiameters[static_cast<std::size_t>(i)]));
-        if (diff > best) return RollerDiameters[static_cast<std::size_t>(i - 1)];
+    const auto distance = [t](std::size_t i) {
+        return Store(std::fabs(Ext(t) - RollerDiameters[i]));
+    };
+    // The table is scanned upward until the distance to t grows. Below t the
+    // distances never grow (each a rounding of a smaller difference), so the
+    // scan starts at the first diameter not below t: the same stop, found
+    // without walking up to it through a hundred diameters.
+    const std::size_t first = static_cast<std::size_t>(
+        std::lower_bound(RollerDiameters.begin(), RollerDiameters.end(), t) -
+        RollerDiameters.begin());
+    std::size_t i = std::max<std::size_t>(first, 1);
+    double best = distance(i - 1);
+    for (; i < RollerDiameterCount; ++i) {
+        const double diff = distance(i);
+        if (diff > best) return RollerDiameters[i - 1];
         best = diff;
     }
     return RollerDiameters[RollerDiameterCount - 1];
