@@ -7,13 +7,6 @@ namespace gear {
 
 namespace {
 
-// The functions of the profile and helix angles the basic geometry takes
-// more than once, each taken once.
-struct RackAngles {
-    Ext cosBeta;
-    double tanAlpha;
-};
-
 // +1 for an external pair, -1 for an internal one: the one sign by which the
 // pair's formulas of GOST 16532-70 become those of GOST 19274-73 (z1 + z2
 // becomes z2 - z1, x1 + x2 becomes x2 - x1, u + 1 becomes u - 1).
@@ -26,10 +19,13 @@ int PairSign(const TGearResults& g) { return g.Internal ? -1 : 1; }
 // the search's angle close it. External pairs keep the search's angle as
 // their reports always had it.
 double CloseInvoluteInverse(double v) {
-    Ext angle = InvoluteInverse(v, SearchQuantity::WorkingPressureAngle);
+    // The first step's sine and cosine are those of the search's angle,
+    // which the search hands back.
+    SinCos at;
+    Ext angle = InvoluteInverse(v, SearchQuantity::WorkingPressureAngle, at);
     if (!(angle > 0)) return static_cast<double>(angle);
     for (int step = 0; step < 3; ++step) {
-        const Ext tangent = Div(Sin(angle), Cos(angle));
+        const Ext tangent = step == 0 ? Div(at.sin, at.cos) : Div(Sin(angle), Cos(angle));
         angle -= Div(tangent - angle - v, tangent * tangent);
     }
     return Store(angle);
@@ -37,11 +33,12 @@ double CloseInvoluteInverse(double v) {
 
 // Sum of the shift coefficients from the given centre distance, and its split
 // between pinion and wheel.
-void ShiftsFromCentreDistance(TGearResults& g, const RackAngles& r) {
+void ShiftsFromCentreDistance(TGearResults& g, BasicAngles& r) {
     // Working pressure angle from cos(alpha_tw) = a * cos(alpha_t) / aw.
-    g.AlphaTw = SafeArcCos(Store(Div(Cos(g.AlphaT) * g.A, g.Aw)));
+    g.AlphaTw = SafeArcCos(Store(Div(r.alphaT.cos * g.A, g.Aw)));
+    r.alphaTw = SinCosOf(g.AlphaTw);
     // inv(alpha_tw), here with the tangent kept in extended precision.
-    g.InvAlphaTw = Store(Div(Sin(g.AlphaTw), Cos(g.AlphaTw)) - g.AlphaTw);
+    g.InvAlphaTw = Store(Div(r.alphaTw.sin, r.alphaTw.cos) - g.AlphaTw);
     g.XSum = Store(Div((Ext(g.InvAlphaTw) - g.InvAlphaT) * ext::TeethSpan(g.Z1, g.Z2, PairSign(g)),
                        2 * Ext(r.tanAlpha)));
     if (g.Internal) {
@@ -81,15 +78,19 @@ void ShiftsFromCentreDistance(TGearResults& g, const RackAngles& r) {
 // Centre distance from the given shift coefficients, through
 // inv(alpha_tw) = 2 * xSum * tan(alpha) / (z1 + z2) + inv(alpha_t); for an
 // internal pair xSum = x2 - x1 and z2 - z1 (GOST 19274-73).
-void CentreDistanceFromShifts(TGearResults& g, const RackAngles& r) {
+void CentreDistanceFromShifts(TGearResults& g, BasicAngles& r) {
     const int s = PairSign(g);
     g.XSum = Store(s > 0 ? Ext(g.X1) + g.X2 : Ext(g.X2) - g.X1);
     const double doubledShiftTan = Store(2 * Ext(g.XSum) * r.tanAlpha);
     const std::int32_t teeth = ext::TeethSpan(g.Z1, g.Z2, s);
     g.InvAlphaTw = Store(Div(doubledShiftTan, teeth) + g.InvAlphaT);
-    g.AlphaTw = s > 0 ? InvoluteInverse(g.InvAlphaTw, SearchQuantity::WorkingPressureAngle)
-                      : CloseInvoluteInverse(g.InvAlphaTw);
-    g.Aw = Store(Div(Cos(g.AlphaT) * teeth * g.M, 2 * r.cosBeta * Cos(g.AlphaTw)));
+    if (s > 0) {
+        g.AlphaTw = InvoluteInverse(g.InvAlphaTw, SearchQuantity::WorkingPressureAngle, r.alphaTw);
+    } else {
+        g.AlphaTw = CloseInvoluteInverse(g.InvAlphaTw);
+        r.alphaTw = SinCosOf(g.AlphaTw);
+    }
+    g.Aw = Store(Div(r.alphaT.cos * teeth * g.M, 2 * r.cosBeta * r.alphaTw.cos));
 }
 
 // The ring gear's shaper cutter and its machine mesh with the ring
@@ -99,25 +100,31 @@ void CentreDistanceFromShifts(TGearResults& g, const RackAngles& r) {
 // root circle is where the cutter's tip reaches: df2 = 2 aw0 + da0. A cutter
 // tip left at 0 is the new cutter's nominal one, cutting the bottom
 // clearance: da0 = d0 + 2 (ha* + c* + x0) m.
-void CutterMesh(TGearResults& g, const RackAngles& r, double typedDa0) {
+void CutterMesh(TGearResults& g, BasicAngles& r, double typedDa0) {
     g.D0 = Store(Div(Ext(g.Z0) * g.M, r.cosBeta));
     g.Da0 = typedDa0 > 0 ? typedDa0 : Store(g.D0 + 2 * (Ext(g.HaStar) + g.CStar + g.X0) * g.M);
-    g.Db0 = Store(g.D0 * Cos(g.AlphaT));
+    g.Db0 = Store(g.D0 * r.alphaT.cos);
     const std::int32_t teeth = ext::TeethSpan(g.Z0, g.Z2, -1);
     g.InvAlphaTw0 = Store(Div(Store(2 * (Ext(g.X2) - g.X0) * r.tanAlpha), teeth) + g.InvAlphaT);
     g.AlphaTw0 = CloseInvoluteInverse(g.InvAlphaTw0);
-    g.Aw0 = Store(Div(Cos(g.AlphaT) * teeth * g.M, 2 * r.cosBeta * Cos(g.AlphaTw0)));
+    r.alphaTw0 = SinCosOf(g.AlphaTw0);
+    g.Aw0 = Store(Div(r.alphaT.cos * teeth * g.M, 2 * r.cosBeta * r.alphaTw0.cos));
     g.AlphaA0 = SafeArcCos(Store(Div(g.Db0, g.Da0)));
     g.RhoA0 = Store(0.5L * g.Da0 * Sin(g.AlphaA0));
     // Where the ring's involute ends: the cutter's tip crosses the machine
     // line of action at rho = aw0 sin(alpha_tw0) + rho_a0 from the ring's
     // base point (the internal pair's rule rho_p2 = g + rho_a1).
-    g.RhoL2 = Store(g.Aw0 * Sin(g.AlphaTw0) + g.RhoA0);
+    g.RhoL2 = Store(g.Aw0 * r.alphaTw0.sin + g.RhoA0);
 }
 
 } // namespace
 
 void CalcBasicGeometry(const TGearInput& typed, TGearResults& g) {
+    BasicAngles taken;
+    CalcBasicGeometry(typed, g, taken);
+}
+
+void CalcBasicGeometry(const TGearInput& typed, TGearResults& g, BasicAngles& r) {
     const TGearInput in = typed;
 
     AtStep(
@@ -147,14 +154,18 @@ void CalcBasicGeometry(const TGearInput& typed, TGearResults& g) {
         g.X0 = in.X0;
     }
 
-    const RackAngles r{Cos(g.Beta), SafeTan(g.Alpha)};
+    r.alpha = SinCosOf(g.Alpha);
+    r.tanAlpha = TanOf(r.alpha);
+    r.cosBeta = Cos(g.Beta);
     AtStep("делительного межосевого расстояния и торцового угла профиля", [&] {
         // Reference centre distance a = (z1 + z2) m / (2 cos beta); z2 - z1
         // for an internal pair (GOST 19274-73).
         g.A = Store(Div(Ext(ext::TeethSpan(g.Z1, g.Z2, PairSign(g))) * g.M, 2 * r.cosBeta));
         // Transverse profile angle: tan(alpha_t) = tan(alpha) / cos(beta).
         g.AlphaT = Store(ArcTan(Div(r.tanAlpha, r.cosBeta)));
-        g.InvAlphaT = Store(Involute(g.AlphaT));
+        // inv(alpha_t) from the tangent as Involute takes it.
+        r.alphaT = SinCosOf(g.AlphaT);
+        g.InvAlphaT = Store(Ext(TanOf(r.alphaT)) - g.AlphaT);
     });
 
     g.CentreDistanceGiven = g.Aw != 0.0;
@@ -200,6 +211,17 @@ void CalcBasicGeometry(const TGearInput& typed, TGearResults& g) {
         g.H1 = Store((Ext(g.Da1) - g.Df1) * 0.5L);
         g.H2 = Store((Ext(g.Da2) - g.Df2) * 0.5L);
     });
+}
+
+BasicAngles BasicAnglesOf(const TGearResults& g) {
+    BasicAngles r;
+    r.alpha = SinCosOf(g.Alpha);
+    r.tanAlpha = TanOf(r.alpha);
+    r.cosBeta = Cos(g.Beta);
+    r.alphaT = SinCosOf(g.AlphaT);
+    r.alphaTw = SinCosOf(g.AlphaTw);
+    if (g.Internal) r.alphaTw0 = SinCosOf(g.AlphaTw0);
+    return r;
 }
 
 std::array<std::string, 4> FormatTipRootDiameters(const TGearResults& g, char separator) {

@@ -2,6 +2,7 @@
 // distances, working pressure angle, shift coefficients, diameters, heights.
 #pragma once
 
+#include "basic_angles.h"
 #include "gear_data.h"
 
 #include <array>
@@ -15,6 +16,8 @@ namespace gear {
 // distance, from which the shift coefficients follow. Arithmetic faults end
 // it at the faulting step with the steps before kept.
 void CalcBasicGeometry(const TGearInput& input, TGearResults& g);
+// The same, handing the functions of the angles it took on in `taken`.
+void CalcBasicGeometry(const TGearInput& input, TGearResults& g, BasicAngles& taken);
 
 // The tip and root diameters as the sections page shows them:
 // Da1, Da2, Df1, Df2, each with 3 decimals and the given separator.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gear {
 
@@ -19,6 +20,11 @@ double TanOf(Ext sine, Ext cosine) {
 }
 
 double SafeTan(double x) { return TanOf(ext::Sin(x), ext::Cos(x)); }
+
+double CotOf(Ext sine, Ext cosine) {
+    if (static_cast<double>(sine) == 0.0) return NoValue;
+    return ext::Store(cosine / sine);
+}
 
 double SafeCot(double x) {
     const Ext s = ext::Sin(x);
@@ -74,7 +80,12 @@ constexpr double FirstBranchEnd = 1.5707963; // just below pi/2
 
 // The angle on the first branch where tan a - a = t (t > 0), from above by
 // Newton's method: the involute is convex there, and both cbrt(3t) (from
-// tan a - a >= a^3/3) and atan(t + pi/2) lie above the root.
+// tan a - a >= a^3/3) and atan(t + pi/2) lie above the root. Its error
+// squares with each step, so after a step below 1e-10 of the angle what is
+// left lies far below the 1e-9 of the angle the proofs keep clear of the
+// root: the steps after it only chased the rounding of the tangent, up to
+// forty of them for a small t. The root only places the proofs, and each
+// proof is checked where it is made, so it decides no verdict.
 double FirstBranchRoot(double t) {
     double a = std::min(std::cbrt(3 * t), std::atan(t + FirstBranchEnd));
     for (int i = 0; i < 60; ++i) {
@@ -82,6 +93,7 @@ double FirstBranchRoot(double t) {
         const double step = (tangent - a - t) / (tangent * tangent);
         if (!(step > 1e-17 * a)) break;
         a -= step;
+        if (step < 1e-10 * a) break;
     }
     return a;
 }
@@ -107,9 +119,16 @@ ProvenRange FirstBranchProofs(double v) {
     return proven;
 }
 
-} // namespace
-
-double InvoluteInverse(double v, SearchQuantity what) {
+// The search; with `atAngle` it also hands back the sine and cosine of the
+// angle it returns.
+double Search(double v, SearchQuantity what, SinCos* atAngle) {
+    // The point last evaluated exactly (NaN before any) and its functions.
+    double evaluated = std::numeric_limits<double>::quiet_NaN();
+    SinCos taken;
+    const auto found = [&](double angle) {
+        if (atAngle) *atAngle = angle == evaluated ? taken : SinCosOf(angle);
+        return angle;
+    };
     const ProvenRange proven = FirstBranchProofs(v);
     double r = 0.0;
     double lo = 0.0;
@@ -130,9 +149,12 @@ double InvoluteInverse(double v, SearchQuantity what) {
             continue;
         }
         if (estimate != Estimate::Above) {
-            const double involute = ext::Store(Involute(r));
+            // Involute(r), with its sine and cosine kept.
+            taken = SinCosOf(r);
+            evaluated = r;
+            const double involute = ext::Store(Ext(TanOf(taken)) - r);
             const double e = ext::Store(Ext(v) - involute);
-            if (std::fabs(Ext(e)) <= 1e-7L) return r;
+            if (std::fabs(Ext(e)) <= 1e-7L) return found(r);
             if (e > 0) {
                 lo = r;
                 continue;
@@ -140,8 +162,16 @@ double InvoluteInverse(double v, SearchQuantity what) {
         }
         r = lo;
         h = ext::Store(Ext(h) * 0.1L);
-        if (h < 1e-7L) return r;
+        if (h < 1e-7L) return found(r);
     }
+}
+
+} // namespace
+
+double InvoluteInverse(double v, SearchQuantity what) { return Search(v, what, nullptr); }
+
+double InvoluteInverse(double v, SearchQuantity what, SinCos& atAngle) {
+    return Search(v, what, &atAngle);
 }
 
 } // namespace gear

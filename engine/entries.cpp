@@ -1,5 +1,6 @@
 #include "entries.h"
 
+#include "basic_angles.h"
 #include "entry_names.h"
 #include "faults.h"
 #include "gear_data.h"
@@ -193,14 +194,15 @@ namespace {
 // (z1 + z2) + inv(alpha_t) is not above 0 for the shifts, or the centre
 // distance is not above the sum of the base radii, a cos(alpha_t) = (db1 +
 // db2) / 2, at which the base circles touch.
-PairRefusal NoWorkingAngle(const TGearResults& g, char separator) {
+// cosAlphaT: cos(alpha_t) of the store's transverse profile angle.
+PairRefusal NoWorkingAngle(const TGearResults& g, long double cosAlphaT, char separator) {
     std::string text = "Пару с такими данными собрать нельзя:\r";
     using Ext = long double;
     if (g.Internal) {
         // GOST 19274-73: the same with z2 - z1, x2 - x1 and the difference
         // of the base radii.
         if (g.CentreDistanceGiven) {
-            const Ext baseRadii = Ext(g.A) * std::cos(Ext(g.AlphaT));
+            const Ext baseRadii = Ext(g.A) * cosAlphaT;
             text += "межосевое расстояние aw = " + Diameter(g.Aw, separator) +
                     " мм не больше разности радиусов основных окружностей (db2 - db1) / 2 = " +
                     Diameter(static_cast<double>(baseRadii), separator) +
@@ -215,7 +217,7 @@ PairRefusal NoWorkingAngle(const TGearResults& g, char separator) {
         return {std::move(text), "eX2"};
     }
     if (g.CentreDistanceGiven) {
-        const Ext baseRadii = Ext(g.A) * std::cos(Ext(g.AlphaT));
+        const Ext baseRadii = Ext(g.A) * cosAlphaT;
         text += "межосевое расстояние aw = " + Diameter(g.Aw, separator) +
                 " мм не больше суммы радиусов основных окружностей (db1 + db2) / 2 = " +
                 Diameter(static_cast<double>(baseRadii), separator) +
@@ -243,11 +245,11 @@ std::string_view MendingEntry(const TGearResults& g, bool pinion) {
 
 // The tip circle of a gear not outside its base circle: the tooth has no
 // involute flank, so there is nothing to mesh or to measure.
-std::optional<PairRefusal> TipInsideBaseCircle(const TGearResults& g, char separator) {
-    using Ext = long double;
+std::optional<PairRefusal> TipInsideBaseCircle(const TGearResults& g, long double cosAlphaT,
+                                               char separator) {
     for (const bool pinion : {true, false}) {
         const double d = pinion ? g.D1 : g.D2, da = pinion ? g.Da1 : g.Da2;
-        const double db = static_cast<double>(d * std::cos(Ext(g.AlphaT)));
+        const double db = static_cast<double>(d * cosAlphaT);
         if (da > db) continue;
         const char* index = pinion ? "1" : "2";
         std::string_view mend = MendingEntry(g, pinion);
@@ -295,8 +297,9 @@ std::optional<PairRefusal> RingCannotBeMade(const TGearResults& g, char separato
 
 // An internal pair: no working angle, the pinion as in an external pair,
 // the ring and its cutter, then a tip not outside its base circle.
-std::optional<PairRefusal> CheckInternalPair(const TGearResults& g, char separator) {
-    if (!HasWorkingAngle(g)) return NoWorkingAngle(g, separator);
+std::optional<PairRefusal> CheckInternalPair(const TGearResults& g, long double cosAlphaT,
+                                             char separator) {
+    if (!HasWorkingAngle(g)) return NoWorkingAngle(g, cosAlphaT, separator);
     if (!(g.Df1 > 0) || !(g.Da1 > g.Df1)) {
         auto message = PairCannotBeMade(g, separator);
         const std::string_view mend =
@@ -304,17 +307,19 @@ std::optional<PairRefusal> CheckInternalPair(const TGearResults& g, char separat
         return PairRefusal{std::move(*message), mend};
     }
     if (auto refused = RingCannotBeMade(g, separator)) return refused;
-    return TipInsideBaseCircle(g, separator);
+    return TipInsideBaseCircle(g, cosAlphaT, separator);
 }
 
-std::optional<PairRefusal> CheckPair(const TGearResults& g, char separator) {
-    if (g.Internal) return CheckInternalPair(g, separator);
+namespace {
+
+std::optional<PairRefusal> CheckPair(const TGearResults& g, long double cosAlphaT, char separator) {
+    if (g.Internal) return CheckInternalPair(g, cosAlphaT, separator);
     // Given shifts make the root circles whatever the working angle: one at
     // or below the centre is said first, as it always was. Shifts split
     // from a centre distance without a working angle are stand-ins.
     const bool angle = HasWorkingAngle(g);
     if (!angle && (g.CentreDistanceGiven || (g.Df1 > 0 && g.Df2 > 0)))
-        return NoWorkingAngle(g, separator);
+        return NoWorkingAngle(g, cosAlphaT, separator);
     if (auto message = PairCannotBeMade(g, separator)) {
         const bool pinion = !(g.Df1 > 0) || !(g.Da1 > g.Df1);
         const double df = pinion ? g.Df1 : g.Df2;
@@ -328,8 +333,19 @@ std::optional<PairRefusal> CheckPair(const TGearResults& g, char separator) {
         }
         return PairRefusal{std::move(*message), mend};
     }
-    if (!angle) return NoWorkingAngle(g, separator);
-    return TipInsideBaseCircle(g, separator);
+    if (!angle) return NoWorkingAngle(g, cosAlphaT, separator);
+    return TipInsideBaseCircle(g, cosAlphaT, separator);
+}
+
+} // namespace
+
+std::optional<PairRefusal> CheckPair(const TGearResults& g, char separator) {
+    return CheckPair(g, std::cos(static_cast<long double>(g.AlphaT)), separator);
+}
+
+std::optional<PairRefusal> CheckPair(const TGearResults& g, const BasicAngles& taken,
+                                     char separator) {
+    return CheckPair(g, taken.alphaT.cos, separator);
 }
 
 std::string MeasuringDiameterText(std::string_view typed, double d, double da, double lower,
@@ -367,12 +383,20 @@ std::string MeasuringRangeMessage(int gear, std::string_view da, std::string_vie
 
 MeasuringRange MeasuringRangeOf(const TGearResults& g, int gear, char separator) {
     using Ext = long double;
+    BasicAngles taken;
+    taken.alphaT = {std::sin(Ext(g.AlphaT)), std::cos(Ext(g.AlphaT))};
+    return MeasuringRangeOf(g, taken, gear, separator);
+}
+
+MeasuringRange MeasuringRangeOf(const TGearResults& g, const BasicAngles& taken, int gear,
+                                char separator) {
+    using Ext = long double;
     const bool pinion = gear == 1;
     if (!pinion && g.Internal) {
         // The ring's flank runs outward from its tip circle to its root
         // circle or, where the cutter ended the involute lower, to that
         // circle (RhoL2 from the machine mesh), rounded down.
-        const Ext db = Ext(g.D2) * std::cos(Ext(g.AlphaT));
+        const Ext db = Ext(g.D2) * taken.alphaT.cos;
         const Ext involute = std::hypot(db, 2 * Ext(g.RhoL2));
         MeasuringRange range;
         range.ring = true;
@@ -389,8 +413,8 @@ MeasuringRange MeasuringRangeOf(const TGearResults& g, int gear, char separator)
     // The boundary point is where the rack's boundary line, hl* - ha* below
     // the reference line, cuts the line of action; below the base circle the
     // involute begins at the base circle.
-    const Ext sinAlphaT = std::sin(Ext(g.AlphaT));
-    const Ext db = d * std::cos(Ext(g.AlphaT));
+    const Ext sinAlphaT = taken.alphaT.sin;
+    const Ext db = d * taken.alphaT.cos;
     const Ext rhoL = d * sinAlphaT / 2 - (Ext(g.HlStar) - g.HaStar - x) * g.M / sinAlphaT;
     const Ext involute = rhoL > 0 ? std::hypot(db, 2 * rhoL) : db;
     MeasuringRange range;

@@ -14,7 +14,8 @@
 
 namespace gear {
 struct TGearResults;
-}
+struct BasicAngles;
+} // namespace gear
 
 namespace gear::entries {
 
@@ -147,6 +148,9 @@ struct PairRefusal {
     std::string_view mend;
 };
 std::optional<PairRefusal> CheckPair(const TGearResults& g, char separator);
+// The same with the functions of the angles its basic geometry took.
+std::optional<PairRefusal> CheckPair(const TGearResults& g, const BasicAngles& taken,
+                                     char separator);
 
 // The measuring diameter that a Dy entry starts with after a calculation:
 // `typed` when it lies within [lower, da] as the page shows them (3
@@ -168,6 +172,9 @@ struct MeasuringRange {
     bool ring = false;
 };
 MeasuringRange MeasuringRangeOf(const TGearResults& basic, int gear, char separator);
+// The same with the functions of the angles the basic geometry took.
+MeasuringRange MeasuringRangeOf(const TGearResults& basic, const BasicAngles& taken, int gear,
+                                char separator);
 
 // The message for a Dy outside its gear's range, naming the gear and range.
 std::string MeasuringRangeMessage(int gear, std::string_view da, std::string_view df);

@@ -196,7 +196,7 @@ std::optional<Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
     if (!record.basic.Ok())
         return partly(Refused(record.basic.fault->field, record.basic.fault->message,
                               Refusal::Kind::Calculation));
-    if (auto pair = CheckPair(record.basic.store, typed.separator)) {
+    if (auto pair = CheckPair(record.basic.store, record.basic.angles, typed.separator)) {
         Refusal refused = Refused({}, std::move(pair->message), Refusal::Kind::Pair);
         refused.mend = pair->mend;
         return partly(std::move(refused));
@@ -204,7 +204,7 @@ std::optional<Refusal> ReadChecked(const TypedEntries& typed, Upto upto,
     record.tipRoot = FormatTipRootDiameters(record.basic.store, typed.separator);
     for (int gear = 1; gear <= 2; ++gear)
         record.measuringRanges[static_cast<std::size_t>(gear - 1)] =
-            MeasuringRangeOf(record.basic.store, gear, typed.separator);
+            MeasuringRangeOf(record.basic.store, record.basic.angles, gear, typed.separator);
     // Refused before the sections page could offer a diameter it refuses.
     for (int gear = 1; gear <= 2; ++gear) {
         const auto& range = record.measuringRanges[static_cast<std::size_t>(gear - 1)];

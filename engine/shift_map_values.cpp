@@ -65,12 +65,13 @@ namespace {
 // `g`, in its order: the pair check, then for an internal pair a gear whose
 // involute does not reach its tip (the ring's, ended by the cutter's tip,
 // depends on x2). An external pair's map keeps to the pair check.
-std::optional<std::string> Refused(const TGearResults& g, char separator) {
-    if (auto refused = entries::CheckPair(g, separator)) return std::move(refused->message);
+std::optional<std::string> Refused(const TGearResults& g, const BasicAngles& taken,
+                                   char separator) {
+    if (auto refused = entries::CheckPair(g, taken, separator)) return std::move(refused->message);
     if (!g.Internal) return std::nullopt;
     for (int gear = 1; gear <= 2; ++gear)
         if (auto message = entries::InvoluteAboveTip(
-                gear, entries::MeasuringRangeOf(g, gear, separator), separator))
+                gear, entries::MeasuringRangeOf(g, taken, gear, separator), separator))
             return message;
     return std::nullopt;
 }
@@ -81,11 +82,12 @@ std::optional<std::string> Refused(const TGearResults& g, char separator) {
 // values, no quantity to draw a line of.
 void CalculatePoint(const TGearInput& pair, double x1, double x2, TGearResults& g,
                     char separator = '.') {
-    CalcBasicGeometry(AtShifts(pair, x1, x2), g);
-    if (auto refused = Refused(g, separator)) throw GearError(*refused);
-    const tooth::PairAngles a = tooth::AnglesOf(g);
-    tooth::TransverseProfile(g, a);
-    tooth::MeshingChecks(g, a);
+    BasicAngles taken;
+    CalcBasicGeometry(AtShifts(pair, x1, x2), g, taken);
+    if (auto refused = Refused(g, taken, separator)) throw GearError(*refused);
+    const tooth::PairAngles a = tooth::AnglesOf(g, taken);
+    const tooth::TipSines tips = tooth::TransverseProfile(g, a);
+    tooth::MeshingChecks(g, a, tips);
 }
 
 } // namespace
@@ -109,7 +111,7 @@ PointValues EvaluateFully(const TGearInput& pair, double x1, double x2) {
     PointValues failed;
     failed.x1 = x1;
     failed.x2 = x2;
-    if (!basic.Ok() || Refused(basic.store, '.')) return failed;
+    if (!basic.Ok() || Refused(basic.store, basic.angles, '.')) return failed;
     const StoreCalculation calc =
         CalculateToothDimensions(basic, {basic.store.Da1, basic.store.Da2});
     if (!calc.Ok()) return failed;

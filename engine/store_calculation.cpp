@@ -27,7 +27,8 @@ template <typename Step> bool RunStep(StoreCalculation& calc, CalcStep which, St
 
 StoreCalculation CalculateBasicGeometry(const TGearInput& input) {
     StoreCalculation calc;
-    RunStep(calc, CalcStep::BasicGeometry, [&](TGearResults& g) { CalcBasicGeometry(input, g); });
+    RunStep(calc, CalcStep::BasicGeometry,
+            [&](TGearResults& g) { CalcBasicGeometry(input, g, calc.angles); });
     return calc;
 }
 
@@ -35,7 +36,8 @@ StoreCalculation CalculateToothDimensions(StoreCalculation calc, MeasuringDiamet
     if (!calc.Ok()) return calc;
     calc.store.Dy1 = dy.dy1;
     calc.store.Dy2 = dy.dy2;
-    RunStep(calc, CalcStep::ToothDimensions, [](TGearResults& g) { CalcToothDimensions(g); });
+    RunStep(calc, CalcStep::ToothDimensions,
+            [&](TGearResults& g) { CalcToothDimensions(g, calc.angles); });
     return calc;
 }
 

@@ -3,6 +3,7 @@
 // calculations, so any number of them may run at once on different threads.
 #pragma once
 
+#include "basic_angles.h"
 #include "gear_data.h"
 
 #include <optional>
@@ -31,6 +32,9 @@ struct CalcFault {
 struct StoreCalculation {
     TGearResults store;
     std::optional<CalcFault> fault;
+    // What the basic geometry took of the store's angles, for the steps
+    // after it.
+    BasicAngles angles;
     bool Ok() const { return !fault; }
 };
 

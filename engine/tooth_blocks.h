@@ -8,11 +8,15 @@
 
 namespace gear::tooth {
 
-void TransverseProfile(TGearResults& g, const PairAngles& a); // base circle, tip, constant chord
-void CommonNormal(TGearResults& g, const PairAngles& a);      // spanned teeth, W, face widths
-void ChordalThickness(TGearResults& g, const PairAngles& a);  // at the measuring diameters
+// Base circle, tip, constant chord; hands on the sines it took at the tips.
+TipSines TransverseProfile(TGearResults& g, const PairAngles& a);
+void CommonNormal(TGearResults& g, const PairAngles& a);     // spanned teeth, W, face widths
+void ChordalThickness(TGearResults& g, const PairAngles& a); // at the measuring diameters
 void DimensionOverRollers(TGearResults& g, const PairAngles& a);
 void NormalToothThickness(TGearResults& g, const PairAngles& a);
-void MeshingChecks(TGearResults& g, const PairAngles& a); // pitches, undercut, contact ratio
+// Pitches, undercut, contact ratio: with the sines the transverse profile
+// took, or taking them anew.
+void MeshingChecks(TGearResults& g, const PairAngles& a, const TipSines& tips);
+void MeshingChecks(TGearResults& g, const PairAngles& a);
 
 } // namespace gear::tooth

@@ -17,7 +17,9 @@ void Pitches(TGearResults& g, const PairAngles& a) {
         // A left-hand helix has the pitches of its mirror image; a signed
         // helix angle would make them, and with them the overlap ratio,
         // negative and the total contact ratio smaller than the transverse.
-        g.Px = Store(Div(Pi * g.M, Sin(std::fabs(g.Beta))));
+        // sin|beta|: the helix angle's sine as taken, where it is |beta|.
+        const Ext sinBeta = g.Beta > 0 ? a.sinBeta : Sin(std::fabs(g.Beta));
+        g.Px = Store(Div(Pi * g.M, sinBeta));
         g.Pz1 = Store(Ext(g.Z1) * g.Px);
         g.Pz2 = Store(Ext(g.Z2) * g.Px);
     } else {
@@ -31,7 +33,7 @@ void Pitches(TGearResults& g, const PairAngles& a) {
 // boundary height h = hl* - ha* (in modules above the reference line).
 void UndercutLimits(TGearResults& g, const PairAngles& a, double h) {
     if (g.Beta == 0.0) {
-        const Ext sinAlpha = Sin(g.Alpha);
+        const Ext sinAlpha = a.sinAlpha;
         g.ZMin1 = Store(Div(2 * (Ext(h) - g.X1), sinAlpha * sinAlpha));
         g.ZMin2 = Store(Div(2 * (Ext(h) - g.X2), sinAlpha * sinAlpha));
         g.XMin1 = Store(h - Div(Ext(g.Z1) * sinAlpha * sinAlpha, 2));
@@ -47,7 +49,7 @@ void UndercutLimits(TGearResults& g, const PairAngles& a, double h) {
     g.ZMin1 = Store((Ext(h) - g.X1) * teethPerHeight);
     g.ZMin2 = Store((Ext(h) - g.X2) * teethPerHeight);
     // The same factor by the cotangent: x_min = h - z / teethPerShift.
-    const Ext cotAlpha = SafeCot(g.Alpha);
+    const Ext cotAlpha = CotOf(a.sinAlpha, a.cosAlpha);
     const double teethPerShift = Store(2 * cosBeta * (1 + cotAlpha * cotAlpha * cosBeta * cosBeta));
     g.XMin1 = Store(h - Div(g.Z1, teethPerShift));
     g.XMin2 = Store(h - Div(g.Z2, teethPerShift));
@@ -72,7 +74,7 @@ double TipThickness(const TGearResults& g, const PairAngles& a, double da, doubl
 // and the cutter's tip clear of the ring's tips as they enter and leave
 // mesh, and the ring not trimmed by the cutter's radial feed nor by the
 // pinion assembled radially.
-void RingChecks(TGearResults& g) {
+void RingChecks(TGearResults& g, const PairAngles& a) {
     const RingMesh pair{double(g.Z1), g.Da1, g.Db1, double(g.Z2), g.Da2, g.Db2, g.Aw, g.AlphaTw};
     const RingMesh machine{double(g.Z0), g.Da0, g.Db0, double(g.Z2),
                            g.Da2,        g.Db2, g.Aw0, g.AlphaTw0};
@@ -83,12 +85,14 @@ void RingChecks(TGearResults& g) {
     // Past N0 (rho_a2 < aw0 sin(alpha_tw0)) the cutter's flank below its
     // base circle cuts the ring's tip corner, and the involute ends short of
     // the tip row f counts on (the contact ratio counts from N0 there).
-    g.TipOutsideN0 = Ext(g.RhoA2) >= Ext(g.Aw0) * Sin(g.AlphaTw0);
+    g.TipOutsideN0 = Ext(g.RhoA2) >= Ext(g.Aw0) * a.alphaTw0.sin;
 }
 
 } // namespace
 
-void MeshingChecks(TGearResults& g, const PairAngles& a) {
+void MeshingChecks(TGearResults& g, const PairAngles& a) { MeshingChecks(g, a, TipSinesOf(g)); }
+
+void MeshingChecks(TGearResults& g, const PairAngles& a, const TipSines& tips) {
     Pitches(g, a);
 
     const double h = Store(Ext(g.HlStar) - g.HaStar);
@@ -122,7 +126,9 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
 
     // Transverse contact ratio: the active line of action over the base pitch.
     // The tangents at the tips serve the involutes below too.
-    const double tanAlphaA1 = SafeTan(g.AlphaA1), tanAlphaA2 = SafeTan(g.AlphaA2);
+    const double tanAlphaA1 = TanOf(tips.alphaA1, Cos(g.AlphaA1));
+    const double tanAlphaA2 = TanOf(tips.alphaA2, Cos(g.AlphaA2));
+    const double tanAlphaTw = TanOf(a.alphaTw);
     // For an internal pair [z1 (tan(alpha_a1) - tan(alpha_tw)) - z2
     // (tan(alpha_a2) - tan(alpha_tw))] / (2 pi) (GOST 19274-73; ISO 21771),
     // with the ring's term counted from where its cut involute begins. The
@@ -137,13 +143,13 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
     // count whenever the tip is clear of N0.
     if (g.Internal) {
         const Ext tanInvoluteStart2 =
-            std::max(Ext(tanAlphaA2), Div(2 * Ext(g.Aw0) * Sin(g.AlphaTw0), g.Db2));
+            std::max(Ext(tanAlphaA2), Div(2 * Ext(g.Aw0) * a.alphaTw0.sin, g.Db2));
         g.EpsAlpha = Store(Div(Ext(g.Z1) * tanAlphaA1 - Ext(g.Z2) * tanInvoluteStart2 +
-                                   Ext(ext::TeethSpan(g.Z1, g.Z2, -1)) * SafeTan(g.AlphaTw),
+                                   Ext(ext::TeethSpan(g.Z1, g.Z2, -1)) * tanAlphaTw,
                                2 * Pi));
     } else
         g.EpsAlpha = Store(Div(Ext(g.Z1) * tanAlphaA1 + Ext(g.Z2) * tanAlphaA2 -
-                                   Ext(ext::TeethSum(g.Z1, g.Z2)) * SafeTan(g.AlphaTw),
+                                   Ext(ext::TeethSum(g.Z1, g.Z2)) * tanAlphaTw,
                                2 * Pi));
     g.ContactRatioOk = g.EpsAlpha >= 1.0;
     // Overlap ratio over the narrower face.
@@ -164,7 +170,7 @@ void MeshingChecks(TGearResults& g, const PairAngles& a) {
         g.Sna2 = Store(
             g.Da2 * (Div(SpaceWidthFactor(g.X2, a.tanAlpha), g.Z2) + g.InvAlphaA2 - g.InvAlphaT) *
             Cos(g.BetaA2));
-        RingChecks(g);
+        RingChecks(g, a);
     } else {
         g.Sna2 = TipThickness(g, a, g.Da2, g.X2, g.Z2, g.InvAlphaA2, g.BetaA2);
         // No ring, no cutter: nothing of theirs to fail.

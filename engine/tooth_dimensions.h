@@ -3,6 +3,7 @@
 // pitches and the meshing quality checks.
 #pragma once
 
+#include "basic_angles.h"
 #include "gear_data.h"
 
 #include <array>
@@ -15,6 +16,8 @@ namespace gear {
 // helical pair. Arithmetic faults end it at the faulting step with the steps
 // before kept; a search that would not end raises SearchLimitError.
 void CalcToothDimensions(TGearResults& g);
+// The same with the functions of the angles its basic geometry took.
+void CalcToothDimensions(TGearResults& g, const BasicAngles& taken);
 
 // Common normal over zw spanned teeth of a gear with shift x and z teeth (mm):
 // W = m cos(alpha) (pi (zw - 0.5) + 2 x tan(alpha) + z inv(alpha_t)).

@@ -16,15 +16,16 @@ double RhoAtConstantChord(const PairAngles& a, double db, double sc) {
 
 } // namespace
 
-void TransverseProfile(TGearResults& g, const PairAngles& a) {
+TipSines TransverseProfile(TGearResults& g, const PairAngles& a) {
     g.Db1 = Store(g.D1 * a.cosAlphaT);
     g.Db2 = Store(g.D2 * a.cosAlphaT);
 
     g.AlphaA1 = SafeArcCos(Store(Div(g.Db1, g.Da1)));
     g.AlphaA2 = SafeArcCos(Store(Div(g.Db2, g.Da2)));
 
-    g.RhoA1 = Store(0.5L * g.Da1 * Sin(g.AlphaA1));
-    g.RhoA2 = Store(0.5L * g.Da2 * Sin(g.AlphaA2));
+    const TipSines tips = TipSinesOf(g);
+    g.RhoA1 = Store(0.5L * g.Da1 * tips.alphaA1);
+    g.RhoA2 = Store(0.5L * g.Da2 * tips.alphaA2);
 
     // The active profile begins where the mating tip circle cuts the line of
     // action: rho_p1 = aw sin(alpha_tw) - rho_a2. In an internal pair both
@@ -32,7 +33,7 @@ void TransverseProfile(TGearResults& g, const PairAngles& a) {
     // farther: rho_p1 = rho_a2 - aw sin(alpha_tw), and the ring's outermost
     // active point rho_p2 = aw sin(alpha_tw) + rho_a1 (derived from the line
     // of action; the signed form s (g - rho_a2), g - s rho_a1).
-    const Ext sinAlphaTw = Sin(g.AlphaTw);
+    const Ext sinAlphaTw = a.alphaTw.sin;
     if (g.Internal) {
         g.RhoP1 = Store(Ext(g.RhoA2) - g.Aw * sinAlphaTw);
         g.RhoP2 = Store(g.Aw * sinAlphaTw + g.RhoA1);
@@ -62,12 +63,13 @@ void TransverseProfile(TGearResults& g, const PairAngles& a) {
         g.Hc2 = Store(0.5L * ((Ext(g.D2) - g.Da2) - Ext(a.tanAlpha) * g.Sc2));
         g.RhoS2 = Store(0.5L * (Ext(a.tanAlphaT) * g.Db2 - Div(a.cosBetaB * g.Sc2, a.cosAlpha)));
         g.ChordOk2 = g.RhoA2 < g.RhoS2 && g.RhoS2 < g.RhoP2;
-        return;
+        return tips;
     }
     g.Sc2 = Store((sin2Alpha * g.X2 + k) * g.M);
     g.Hc2 = Store(0.5L * ((Ext(g.Da2) - g.D2) - Ext(a.tanAlpha) * g.Sc2));
     g.RhoS2 = RhoAtConstantChord(a, g.Db2, g.Sc2);
     g.ChordOk2 = g.RhoA2 > g.RhoS2 && g.RhoS2 > g.RhoP2;
+    return tips;
 }
 
 } // namespace gear::tooth

@@ -5,6 +5,7 @@
 #include "tooth_blocks.h"
 #include "tooth_dimensions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gear {
@@ -28,10 +29,21 @@ const std::array<double, RollerDiameterCount> RollerDiameters = {
 double PickRollerDiameter(double m) {
     // The roller touches the flanks near the reference circle at about 1.7 m.
     const double t = Store(1.7L * m);
-    double best = Store(std::fabs(Ext(t) - RollerDiameters[0]));
-    for (int i = 1; i < RollerDiameterCount; ++i) {
-        const double diff = Store(std::fabs(Ext(t) - RollerDiameters[static_cast<std::size_t>(i)]));
-        if (diff > best) return RollerDiameters[static_cast<std::size_t>(i - 1)];
+    const auto distance = [t](std::size_t i) {
+        return Store(std::fabs(Ext(t) - RollerDiameters[i]));
+    };
+    // The table is scanned upward until the distance to t grows. Below t the
+    // distances never grow (each a rounding of a smaller difference), so the
+    // scan starts at the first diameter not below t: the same stop, found
+    // without walking up to it through a hundred diameters.
+    const std::size_t first = static_cast<std::size_t>(
+        std::lower_bound(RollerDiameters.begin(), RollerDiameters.end(), t) -
+        RollerDiameters.begin());
+    std::size_t i = std::max<std::size_t>(first, 1);
+    double best = distance(i - 1);
+    for (; i < RollerDiameterCount; ++i) {
+        const double diff = distance(i);
+        if (diff > best) return RollerDiameters[i - 1];
         best = diff;
     }
     return RollerDiameters[RollerDiameterCount - 1];
@@ -79,11 +91,20 @@ namespace {
 
 // The two below from the functions of the angles already taken: the same
 // values, each taken once for both gears.
-double CentreAngle(const TGearResults& g, std::int32_t z, double x, Ext cosAlpha, double tanAlpha) {
+double CentreAngleInvolute(const TGearResults& g, std::int32_t z, double x, Ext cosAlpha,
+                           double tanAlpha) {
     // inv(alpha_D) = D / (z m cos(alpha)) + inv(alpha_t) - (pi/2 - 2 x tan(alpha)) / z
-    const double invAlphaD = Store(Div(g.RollerD, Ext(z) * g.M * cosAlpha) + g.InvAlphaT -
-                                   Div(SpaceWidthFactor(x, tanAlpha), z));
-    return InvoluteInverse(invAlphaD, SearchQuantity::RollerCentreAngle);
+    return Store(Div(g.RollerD, Ext(z) * g.M * cosAlpha) + g.InvAlphaT -
+                 Div(SpaceWidthFactor(x, tanAlpha), z));
+}
+
+// The ring's roller centre (derived: the roller in a space that is an
+// external tooth of shift x2, its centre where the space offset inward by
+// the roller's radius closes): inv(alpha_D2) = inv(alpha_t) + (pi/2 +
+// 2 x2 tan(alpha)) / z2 - D / (z2 m cos(alpha)).
+double RingCentreAngleInvolute(const TGearResults& g, Ext cosAlpha, double tanAlpha) {
+    return Store(Ext(g.InvAlphaT) + Div(ToothThicknessFactor(g.X2, tanAlpha), g.Z2) -
+                 Div(g.RollerD, Ext(g.Z2) * g.M * cosAlpha));
 }
 
 double CentreDiameter(double d, Ext cosAlphaT, Ext cosAlphaD) {
@@ -93,29 +114,34 @@ double CentreDiameter(double d, Ext cosAlphaT, Ext cosAlphaD) {
 } // namespace
 
 double RollerCentreAngle(const TGearResults& g, std::int32_t z, double x) {
-    return CentreAngle(g, z, x, Cos(g.Alpha), SafeTan(g.Alpha));
+    return InvoluteInverse(CentreAngleInvolute(g, z, x, Cos(g.Alpha), SafeTan(g.Alpha)),
+                           SearchQuantity::RollerCentreAngle);
 }
 
-// The ring's roller centre (derived: the roller in a space that is an
-// external tooth of shift x2, its centre where the space offset inward by
-// the roller's radius closes): inv(alpha_D2) = inv(alpha_t) + (pi/2 +
-// 2 x2 tan(alpha)) / z2 - D / (z2 m cos(alpha)).
 double RingRollerCentreAngle(const TGearResults& g) {
-    const double invAlphaD =
-        Store(Ext(g.InvAlphaT) + Div(ToothThicknessFactor(g.X2, SafeTan(g.Alpha)), g.Z2) -
-              Div(g.RollerD, Ext(g.Z2) * g.M * Cos(g.Alpha)));
-    return InvoluteInverse(invAlphaD, SearchQuantity::RollerCentreAngle);
+    return InvoluteInverse(RingCentreAngleInvolute(g, Cos(g.Alpha), SafeTan(g.Alpha)),
+                           SearchQuantity::RollerCentreAngle);
 }
 
 double RollerCentreDiameter(const TGearResults& g, double d, double alphaD) {
     return CentreDiameter(d, Cos(g.AlphaT), Cos(alphaD));
 }
 
+namespace {
+
+// The functions SpanOverRollers takes for a helical gear with an odd teeth
+// number: cos(alpha_t), sin and cos of |beta|, cos(alpha_D); the calculation
+// took them all before, the callers of the public function take them anew.
+struct SpanAngles {
+    Ext cosAlphaT, sinBeta, cosBeta, cosAlphaD;
+};
+
 // An even teeth number puts the rollers in opposite spaces; an odd one in
 // spaces half a pitch apart, which for a helical gear are joined along the
 // helix on the roller-centre cylinder. A left-hand helix measures like its
 // mirror image.
-double SpanOverRollers(TGearResults& g, std::int32_t z, double dd, double alphaD) {
+template <typename Angles>
+double Span(TGearResults& g, std::int32_t z, double dd, Angles&& angles) {
     const double beta = std::fabs(g.Beta);
     // The helical odd-teeth span below assumes the helix angle on the
     // roller-centre cylinder stays moderate: GOST 16532-70 gives the dimension
@@ -124,8 +150,17 @@ double SpanOverRollers(TGearResults& g, std::int32_t z, double dd, double alphaD
     if (z % 2 == 0 || beta > DegToRad(45)) return Store(Ext(dd) + g.RollerD);
     if (beta == 0.0) return Store(dd * Cos(Div(Pi, 2 * Ext(z))) + g.RollerD);
     // tan of the helix angle on the roller-centre cylinder.
-    const double tb = Store(Div(Cos(g.AlphaT) * Sin(beta), Cos(beta) * Cos(alphaD)));
+    const SpanAngles a = angles(beta);
+    const double tb = Store(Div(a.cosAlphaT * a.sinBeta, a.cosBeta * a.cosAlphaD));
     return OddHelicalSpanOverRollers(g, dd, tb, z);
+}
+
+} // namespace
+
+double SpanOverRollers(TGearResults& g, std::int32_t z, double dd, double alphaD) {
+    return Span(g, z, dd, [&](double beta) {
+        return SpanAngles{Cos(g.AlphaT), Sin(beta), Cos(beta), Cos(alphaD)};
+    });
 }
 
 namespace tooth {
@@ -133,24 +168,36 @@ namespace tooth {
 void DimensionOverRollers(TGearResults& g, const PairAngles& a) {
     g.RollerD = PickRollerDiameter(g.M);
 
-    g.AlphaD1 = CentreAngle(g, g.Z1, g.X1, a.cosAlpha, a.tanAlpha);
+    // The searches hand back sin and cos of alpha_D for the diameter, the
+    // tangent and the span.
+    SinCos alphaD1, alphaD2;
+    const SearchQuantity what = SearchQuantity::RollerCentreAngle;
+    g.AlphaD1 =
+        InvoluteInverse(CentreAngleInvolute(g, g.Z1, g.X1, a.cosAlpha, a.tanAlpha), what, alphaD1);
     g.AlphaD2 =
-        g.Internal ? RingRollerCentreAngle(g) : CentreAngle(g, g.Z2, g.X2, a.cosAlpha, a.tanAlpha);
+        InvoluteInverse(g.Internal ? RingCentreAngleInvolute(g, a.cosAlpha, a.tanAlpha)
+                                   : CentreAngleInvolute(g, g.Z2, g.X2, a.cosAlpha, a.tanAlpha),
+                        what, alphaD2);
 
-    // cos(alpha_D) once for the diameter and the tangent.
-    const Ext cosAlphaD1 = Cos(g.AlphaD1), cosAlphaD2 = Cos(g.AlphaD2);
-    g.DD1 = CentreDiameter(g.D1, a.cosAlphaT, cosAlphaD1);
-    g.DD2 = CentreDiameter(g.D2, a.cosAlphaT, cosAlphaD2);
+    g.DD1 = CentreDiameter(g.D1, a.cosAlphaT, alphaD1.cos);
+    g.DD2 = CentreDiameter(g.D2, a.cosAlphaT, alphaD2.cos);
 
     // Curvature radius at the contact points of the roller.
-    const auto rhoAtRoller = [&](double db, double alphaD, Ext cosAlphaD) {
-        return Store(0.5L * (Ext(db) * TanOf(Sin(alphaD), cosAlphaD) - Div(g.RollerD, a.cosBetaB)));
+    const auto rhoAtRoller = [&](double db, const SinCos& alphaD) {
+        return Store(0.5L * (Ext(db) * TanOf(alphaD) - Div(g.RollerD, a.cosBetaB)));
     };
-    g.RhoM1 = rhoAtRoller(g.Db1, g.AlphaD1, cosAlphaD1);
-    g.RhoM2 = rhoAtRoller(g.Db2, g.AlphaD2, cosAlphaD2);
+    g.RhoM1 = rhoAtRoller(g.Db1, alphaD1);
+    g.RhoM2 = rhoAtRoller(g.Db2, alphaD2);
 
+    // The span's functions of |beta| are those of beta where it is positive.
+    const auto span = [&](std::int32_t z, double dd, const SinCos& alphaD) {
+        return Span(g, z, dd, [&](double beta) {
+            return g.Beta > 0 ? SpanAngles{a.cosAlphaT, a.sinBeta, a.cosBeta, alphaD.cos}
+                              : SpanAngles{a.cosAlphaT, Sin(beta), Cos(beta), alphaD.cos};
+        });
+    };
     g.RollerOk1 = g.RhoM1 < g.RhoA1;
-    g.Md1 = SpanOverRollers(g, g.Z1, g.DD1, g.AlphaD1);
+    g.Md1 = span(g.Z1, g.DD1, alphaD1);
     if (g.Internal) {
         // Inside the ring the roller touches the flanks on the far side of
         // its centre (derived): rho_m2 = (db2 tan(alpha_D2) + D / cos(beta_b))
@@ -158,13 +205,13 @@ void DimensionOverRollers(TGearResults& g, const PairAngles& a) {
         // where the cutter ended it; the rollers must stand out of the tip
         // circle to be reached. The dimension between the rollers is the
         // span of their centres less one diameter, not plus.
-        g.RhoM2 = Store(0.5L * (Ext(g.Db2) * SafeTan(g.AlphaD2) + Div(g.RollerD, a.cosBetaB)));
+        g.RhoM2 = Store(0.5L * (Ext(g.Db2) * TanOf(alphaD2) + Div(g.RollerD, a.cosBetaB)));
         g.RollerOk2 = g.RhoM2 > g.RhoA2 && g.RhoM2 < g.RhoL2 && g.DD2 - g.RollerD < g.Da2;
-        g.Md2 = Store(Ext(SpanOverRollers(g, g.Z2, g.DD2, g.AlphaD2)) - 2 * Ext(g.RollerD));
+        g.Md2 = Store(Ext(span(g.Z2, g.DD2, alphaD2)) - 2 * Ext(g.RollerD));
         return;
     }
     g.RollerOk2 = g.RhoM2 < g.RhoA2;
-    g.Md2 = SpanOverRollers(g, g.Z2, g.DD2, g.AlphaD2);
+    g.Md2 = span(g.Z2, g.DD2, alphaD2);
 }
 
 } // namespace tooth

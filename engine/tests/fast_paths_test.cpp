@@ -1,8 +1,10 @@
-// The faster inverse involute and number text against plain copies of the
-// code they replaced: every bit of every result must stay as it was.
+// The faster inverse involute, roller pick and number text against plain
+// copies of the code they replaced: every bit of every result must stay as
+// it was.
 #include "elementary.h"
 #include "extended.h"
 #include "number_text.h"
+#include "tooth_dimensions.h"
 #include "written_search.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace gear {
 namespace {
@@ -510,6 +513,38 @@ TEST(TextToNumberFastPath, PlainDecimalsReadAsFromChars) {
                 << "'" << typed << "'";
         }
     }
+}
+
+// The roller table's scan as first written, from the smallest diameter up.
+double WrittenRollerPick(double m) {
+    const double t = ext::Store(1.7L * m);
+    double best = ext::Store(std::fabs(Ext(t) - RollerDiameters[0]));
+    for (std::size_t i = 1; i < RollerDiameters.size(); ++i) {
+        const double diff = ext::Store(std::fabs(Ext(t) - RollerDiameters[i]));
+        if (diff > best) return RollerDiameters[i - 1];
+        best = diff;
+    }
+    return RollerDiameters.back();
+}
+
+// The pick starts its scan at t: the same diameter for every module, the
+// midpoints between neighbours (where the scan's ties go up) and beyond the
+// table at both ends.
+TEST(RollerPick, AgreesWithTheScanFromTheSmallestDiameter) {
+    std::vector<double> modules = {-1, 0, 1e-9, 0.01, 0.05, 1, 7, 100, 1000, 1e300};
+    for (std::size_t i = 0; i + 1 < RollerDiameters.size(); ++i) {
+        const double middle = (RollerDiameters[i] + RollerDiameters[i + 1]) / 2;
+        for (const double at : {RollerDiameters[i], middle})
+            for (const double m :
+                 {at / 1.7, std::nextafter(at / 1.7, 0.0), std::nextafter(at / 1.7, 1e9)})
+                modules.push_back(m);
+    }
+    std::mt19937_64 random(0x5eed);
+    std::uniform_real_distribution<double> pick(0.0, 20.0);
+    for (int i = 0; i < 2'000; ++i)
+        modules.push_back(pick(random));
+    for (const double m : modules)
+        ASSERT_EQ(PickRollerDiameter(m), WrittenRollerPick(m)) << "m = " << m;
 }
 
 } // namespace
