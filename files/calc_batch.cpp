@@ -62,7 +62,7 @@ void RefusedInto(std::string_view source, const ReadError& refused, const RunOpt
 }
 
 bool OneInto(std::string_view text, std::string_view source, const RunOptions& options, Writer& out,
-             std::string& err, long line) {
+             std::string& err, long line, int* notices = nullptr) {
     // The entries are read into the value that calculates them: the batch's
     // forty strings a pair are neither copied nor moved on.
     FileCalculation result;
@@ -93,6 +93,7 @@ bool OneInto(std::string_view text, std::string_view source, const RunOptions& o
     if (!result.Ok()) FailureLine(err, options, source, FaultLine(result));
     for (const std::string& notice : result.notices)
         FailureLine(err, options, source, notice);
+    if (notices) *notices += static_cast<int>(result.notices.size());
     return result.Ok();
 }
 
@@ -176,7 +177,8 @@ RunCounts RunJsonLines(const ByteSource& in, const ByteSink& out, const ByteSink
         ++counts.total;
         {
             Writer writer(written, used);
-            if (!OneInto(text, source, json, writer, errors, lineNumber)) ++counts.failed;
+            if (!OneInto(text, source, json, writer, errors, lineNumber, &counts.notices))
+                ++counts.failed;
         }
         line.clear();
         return flush(false);

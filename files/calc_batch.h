@@ -27,6 +27,9 @@ struct RunOptions {
 struct RunCounts {
     int total = 0;
     int failed = 0;
+    // Lines said on the error stream beside the failures: what a calculation
+    // changed of its entries unasked (a raised face width).
+    int notices = 0;
     // The batch stopped: its input could not be read, or its output written.
     std::optional<IoFailure> readFailure, writeFailure;
 };

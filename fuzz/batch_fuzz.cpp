@@ -1,6 +1,7 @@
 // The command line's JSON Lines batch on any bytes: one result line for
-// every non-blank input line, a failure line for every failed one, and the
-// batch always goes on to the end.
+// every non-blank input line, a failure line for every failed one (and one
+// for each notice of a raised face width), and the batch always goes on to
+// the end.
 #include "calc_batch.h"
 #include "work_bound.h"
 
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (counts.total != nonBlank) Finding("a line not counted");
     if (CountLines(out.str()) != counts.total) Finding("not one result a line");
-    if (CountLines(err.str()) != counts.failed) Finding("not one failure line a failed line");
+    if (CountLines(err.str()) != counts.failed + counts.notices)
+        Finding("not one failure line a failed line, and one a notice");
     return 0;
 }
