@@ -49,8 +49,48 @@ double PickRollerDiameter(double m) {
     return RollerDiameters[RollerDiameterCount - 1];
 }
 
+namespace {
+
+// Whether the point r of the auxiliary angle's search is proven worse than
+// the best point so far, |tb^2 sin(h + r) - r| stored above e, from a
+// double-precision estimate: a rejection only shrinks the step, so such a
+// point needs no extended sine (most of the search's points are
+// rejections, one for every tenth of the step).
+//
+// The bound. Let x = h + r (extended), S = sinl(x), and the stored value
+// E = Store(|L|) with L = tb^2 S - r in extended arithmetic. The estimate
+// takes t = Store(tb^2), y = h + r, s = sin(y) and v = t s - r in doubles.
+// With u = 2^-53 (double) and 2^-64 (extended), for |x| < 1e6:
+//   |S - sin x| <= 2^-63 (glibc's sinl within 1 ulp, |S| <= 1),
+//   |x - y| <= 2^-52 |x| (two roundings of the same sum),
+//   |sin y - s| <= 2^-53 (glibc's sin within 1 ulp, |s| <= 1),
+//   |tb^2 - t| <= 2^-53 tb^2,
+//   the products and differences round by at most
+//   2^-53 (tb^2 + |r|) + 2^-62 (tb^2 + |r|),
+// so |L - v| <= tb^2 (2^-63 + 2^-52 |x| + 2^-53 + 2^-53) + 2^-52 (tb^2 + |r|)
+// < 2^-51 tb^2 (2 + |x|) + 2^-52 |r|, at most half of the margin
+// m = 2^-50 (t (4 + |y|) + |r|) (t and y within 2^-52 of tb^2 and x), and
+// the other half covers the rounding of |v| - m and of m itself. If then
+// |v| - m > e (1 + 2^-50) + 2^-1000, a double at or above the double next
+// after e (for a normal e the next double is within e 2^-52 of it, for a
+// subnormal e within 2^-1074), then |L| lies at or above that next double,
+// and rounding to nearest, monotone, stores E above e: the exact point
+// would have been rejected. Below 1e300 the stored value cannot overflow,
+// so no fault the exact evaluation would raise is skipped; a NaN or an
+// infinity anywhere proves nothing, and the exact sine decides as before.
+bool ProvenWorse(double tan2, double halfPitch, double r, double e) {
+    const double y = halfPitch + r;
+    if (!(std::fabs(y) < 1e6)) return false;
+    const double v = std::fabs(tan2 * std::sin(y) - r);
+    const double margin = 0x1p-50 * (tan2 * (4 + std::fabs(y)) + std::fabs(r));
+    return v - margin > e * (1 + 0x1p-50) + 0x1p-1000 && v < 1e300;
+}
+
+} // namespace
+
 double SolveRollerAuxAngle(double tanBetaD, double halfPitch) {
     const Ext tan2 = Ext(tanBetaD) * tanBetaD;
+    const double tan2Estimate = static_cast<double>(tan2);
     double a = 0.0;    // degrees
     double step = 1.0; // degrees
     double e = Store(std::fabs(tan2 * Sin(halfPitch)));
@@ -61,12 +101,16 @@ double SolveRollerAuxAngle(double tanBetaD, double halfPitch) {
     for (;;) {
         const double c = Store(Ext(a) + step);
         const double r = Store(Div(Ext(c) * Pi, 180));
-        const double eNext = Store(std::fabs(tan2 * Sin(Ext(halfPitch) + r) - r));
-        if (e >= eNext) {
-            a = c;
-            e = eNext;
-        } else {
+        if (ProvenWorse(tan2Estimate, halfPitch, r, e)) {
             step = Store(Ext(step) * 0.1L);
+        } else {
+            const double eNext = Store(std::fabs(tan2 * Sin(Ext(halfPitch) + r) - r));
+            if (e >= eNext) {
+                a = c;
+                e = eNext;
+            } else {
+                step = Store(Ext(step) * 0.1L);
+            }
         }
         if (e < 1e-10L || step < 1e-7L) break;
     }
