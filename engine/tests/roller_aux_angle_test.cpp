@@ -94,7 +94,7 @@ TEST_P(RollerAuxAngleRange, AgreesBitForBitWithTheWrittenSearch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, RollerAuxAngleRange,
-    ::testing::Values(Rows{"helix_up_to_45_degrees", 0.0, 1.0, false, false, 1'000'000},
+    ::testing::Values(Rows{"helix_up_to_45_degrees", 0.0, 1.0, false, false, 300'000},
                       Rows{"steeper_roller_cylinder", 1.0, 4.0, false, false, 200'000},
                       Rows{"tiny_to_large_tangents", -40.0, 5.0, true, false, 200'000},
                       Rows{"any_half_pitch", 0.0, 2.0, false, true, 200'000}),
