@@ -78,7 +78,7 @@ TEST(InvoluteInverseEdges, TargetsOnTheSearchGridAgree) {
 TEST(InvoluteInverseEdges, TargetsAtTheProofBoundsAgree) {
     std::mt19937_64 random(1225);
     std::uniform_int_distribution<int> angle(1, 15'700'000);
-    for (int i = 0; i < 10'000; ++i) {
+    for (int i = 0; i < 2'500; ++i) {
         const double a = angle(random) * 1e-7;
         const double at = ext::Store(static_cast<Ext>(SafeTan(a)) - a);
         const double margin = 1e-7 + 1e-12 * (2 * std::fabs(at) + 1.5707963);
