@@ -3,7 +3,9 @@
 #include "gear_data.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace gear {
@@ -85,17 +87,26 @@ constexpr double FirstBranchEnd = 1.5707963; // just below pi/2
 // left lies far below the 1e-9 of the angle the proofs keep clear of the
 // root: the steps after it only chased the rounding of the tangent, up to
 // forty of them for a small t. The root only places the proofs, and each
-// proof is checked where it is made, so it decides no verdict.
-double FirstBranchRoot(double t) {
+// proof is checked where it is made, so it decides no verdict. `slope` gets
+// the involute's derivative, tan^2, at the last point the tangent was taken,
+// within 1e-10 of the angle from the root.
+double FirstBranchRoot(double t, double& slope) {
     double a = std::min(std::cbrt(3 * t), std::atan(t + FirstBranchEnd));
+    slope = 0.0;
     for (int i = 0; i < 60; ++i) {
         const double tangent = std::tan(a);
-        const double step = (tangent - a - t) / (tangent * tangent);
+        slope = tangent * tangent;
+        const double step = (tangent - a - t) / slope;
         if (!(step > 1e-17 * a)) break;
         a -= step;
         if (step < 1e-10 * a) break;
     }
     return a;
+}
+
+double FirstBranchRoot(double t) {
+    double slope = 0.0;
+    return FirstBranchRoot(t, slope);
 }
 
 // The points of the first branch whose verdict is proven without evaluating
@@ -109,14 +120,86 @@ struct ProvenRange {
 ProvenRange FirstBranchProofs(double v) {
     ProvenRange proven;
     if (!(v > 0) || v > 1e6) return proven;
-    const double slack = 4 * Margin(v, v, FirstBranchEnd);
+    // The margin at any point of the branch below the root is at most this
+    // one; a quarter of it more keeps the check at the proof point clear of
+    // the few units in the last place of the estimate. A wider slack only
+    // leaves more steps near the root to Classify.
+    const double slack = 1.25 * Margin(v, v, FirstBranchEnd);
+    // Both bounds from the one root of v, a slack / slope either side. The
+    // involute is convex on the branch, so the point above lies at least the
+    // slack above v; the one below lies the slack below v less the curvature
+    // term f''d^2/2 = slack d / (sin a cos a) for d = slack / tan^2 a, and
+    // while d stays under a hundredth of the root that is about a hundredth
+    // of the slack (less near the pole), far inside the quarter margin the
+    // slack keeps spare.
+    // For tiny targets each bound gets its own root instead.
+    double slope = 0.0;
+    const double root = FirstBranchRoot(v, slope);
+    const double distance = slack / slope;
+    const bool near = distance < 0.01 * root;
     if (v - slack > 0) {
-        const double below = FirstBranchRoot(v - slack) * (1 - 1e-9);
+        const double below = (near ? root - distance : FirstBranchRoot(v - slack)) * (1 - 1e-9);
         if (below < FirstBranchEnd && Classify(v, below) == Estimate::Below) proven.below = below;
     }
-    const double above = FirstBranchRoot(v + slack) * (1 + 1e-9);
+    const double above = (near ? root + distance : FirstBranchRoot(v + slack)) * (1 + 1e-9);
     if (above < FirstBranchEnd && Classify(v, above) == Estimate::Above) proven.above = above;
     return proven;
+}
+
+// Store(Ext(r) + h) for 0 <= h and 0 <= r < 2^1000, the step of the search,
+// mostly without the round trip through the x87 unit that dominated the
+// loop. The sum rounded once to double, s, differs from the sum rounded to
+// extended precision first only where that first rounding lands exactly on
+// a midpoint between two doubles (then ties to even may pick the other
+// neighbour). The exact remainder err = (r + h) - s comes from the two-sum;
+// where s is not a power of two both neighbours lie one ulp(s) away and the
+// extended rounding moves the sum by at most 2^-12 ulp(s), so
+// |err| < (1/2 - 2^-12) ulp(s) keeps the extended sum strictly between the
+// midpoints around s, and it rounds to s. Everything else, a power of two or
+// a remainder near half an ulp (a few in a thousand), takes the extended
+// sum itself.
+double Step(double r, double h) {
+    const double s = r + h;
+    const double hPart = s - r;
+    const double err = (r - (s - hPart)) + (h - hPart);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+    constexpr std::uint64_t exponentBits = 0x7ff0000000000000u;
+    const double ulp = std::bit_cast<double>(bits & exponentBits) * 0x1p-52;
+    if ((bits & ~exponentBits) != 0 && std::fabs(err) < 0.4995 * ulp) return s;
+    return ext::Store(Ext(r) + h);
+}
+
+// The steps from r (0 < r) that stay at or below `bound`, all taken at once:
+// the count goes to `count` (0 where none is certain) and the last point is
+// returned. Within one binade of doubles, [2^e, 2^(e+1)), every point the
+// steps reach lies on the grid of ulp = 2^(e-52), so the exact sum r' + h of
+// any of them is (r' + d) + err with the same increment d = s - r and the
+// same remainder err as the first step: Step takes its quick path for each
+// alike and returns r' + d. So while r + k d stays below the next power of
+// two, the k-th step lands on r + k d exactly, and k d, a multiple of the
+// ulp below 2^(e+1), is itself a double.
+double StepsBelow(double r, double h, double bound, long& count) {
+    count = 0;
+    const double s = r + h;
+    const double hPart = s - r;
+    const double err = (r - (s - hPart)) + (h - hPart);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+    constexpr std::uint64_t exponentBits = 0x7ff0000000000000u;
+    const std::uint64_t binade = bits & exponentBits;
+    if ((std::bit_cast<std::uint64_t>(r) & exponentBits) != binade || binade == 0) return r;
+    const double power = std::bit_cast<double>(binade);
+    const double ulp = power * 0x1p-52;
+    if ((bits & ~exponentBits) == 0 || !(std::fabs(err) < 0.4995 * ulp)) return r;
+    const double d = s - r;
+    const double limit = std::min(bound, 2 * power - ulp);
+    if (!(s <= limit)) return r;
+    long k = static_cast<long>((limit - r) / d);
+    while (k > 1 && r + static_cast<double>(k) * d > limit)
+        --k;
+    while (r + static_cast<double>(k + 1) * d <= limit)
+        ++k;
+    count = k;
+    return r + static_cast<double>(k) * d;
 }
 
 // The search; with `atAngle` it also hands back the sine and cosine of the
@@ -135,7 +218,18 @@ double Search(double v, SearchQuantity what, SinCos* atAngle) {
     double h = 0.1;
     for (long evaluations = 1;; ++evaluations) {
         if (evaluations > InvoluteWorkLimit) throw SearchLimitError(what);
-        r = ext::Store(Ext(r) + h);
+        if (r > 0 && r < proven.below) {
+            // A run of steps all proven below: only their count and the last
+            // point matter, as each makes it the new lower end.
+            long count = 0;
+            const double last = StepsBelow(r, h, proven.below, count);
+            if (count > 0 && evaluations + count <= InvoluteWorkLimit) {
+                r = last;
+                lo = last;
+                evaluations += count;
+            }
+        }
+        r = Step(r, h);
         Estimate estimate = Estimate::Unknown;
         if (r <= proven.below) {
             estimate = Estimate::Below;

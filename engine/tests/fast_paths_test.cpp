@@ -71,8 +71,29 @@ TEST(InvoluteInverseEdges, TargetsOnTheSearchGridAgree) {
     }
 }
 
+// Targets that put a grid point of the search at the edges of what the
+// double-precision estimate may decide: at the tolerance, at the margin, and
+// at the slack by which the proof bounds are placed (a quarter of a margin
+// beyond it), and one unit in the last place either side of those.
+TEST(InvoluteInverseEdges, TargetsAtTheProofBoundsAgree) {
+    std::mt19937_64 random(1225);
+    std::uniform_int_distribution<int> angle(1, 15'700'000);
+    for (int i = 0; i < 2'500; ++i) {
+        const double a = angle(random) * 1e-7;
+        const double at = ext::Store(static_cast<Ext>(SafeTan(a)) - a);
+        const double margin = 1e-7 + 1e-12 * (2 * std::fabs(at) + 1.5707963);
+        for (double distance : {1e-7, margin, 1.25 * margin, 1.5 * margin}) {
+            for (double v : {at + distance, at - distance}) {
+                for (double w : {std::nextafter(v, -1.0), v, std::nextafter(v, 2.0)})
+                    ASSERT_EQ(InvoluteInverse(w), WrittenSearch(w)) << "target " << w;
+            }
+        }
+    }
+}
+
 TEST(InvoluteInverseEdges, SpecialTargetsAgree) {
-    for (double v : {0.0, -0.0, 1e-7, -1e-7, 1.0000001e-7, 5e-324, 1e-300, 12.6, 12.601409}) {
+    for (double v : {0.0, -0.0, 1e-7, -1e-7, 1.0000001e-7, 1.25e-7, 2.5e-7, 5e-324, 1e-300, 1e-20,
+                     1e-12, 1e-9, 12.6, 12.601409, 999.9, 1000.0}) {
         ASSERT_EQ(InvoluteInverse(v), WrittenSearch(v)) << "target " << v;
     }
 }
