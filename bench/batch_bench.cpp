@@ -33,12 +33,8 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-void BM_BatchJsonLines(benchmark::State& state) {
-    const auto lines = static_cast<int>(state.range(0));
-    std::string input;
-    const std::string line = StartPairLine();
-    for (int i = 0; i < lines; ++i)
-        input.append(line).append("\n");
+// The batch over `input`, `lines` lines, its output forgotten.
+void RunBatch(benchmark::State& state, const std::string& input, int lines) {
     Discard sink;
     std::ostream out(&sink), err(&sink);
     gear::file::RunOptions options;
@@ -49,6 +45,15 @@ void BM_BatchJsonLines(benchmark::State& state) {
         benchmark::DoNotOptimize(counts);
     }
     state.SetItemsProcessed(state.iterations() * lines);
+}
+
+void BM_BatchJsonLines(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    std::string input;
+    const std::string line = StartPairLine();
+    for (int i = 0; i < lines; ++i)
+        input.append(line).append("\n");
+    RunBatch(state, input, lines);
 }
 BENCHMARK(BM_BatchJsonLines)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -63,16 +68,7 @@ void BM_BatchJsonLinesVaried(benchmark::State& state) {
         std::snprintf(beta, sizeof beta, "16.%03d", i % 1000);
         input.append(StartPairLine(beta)).append("\n");
     }
-    Discard sink;
-    std::ostream out(&sink), err(&sink);
-    gear::file::RunOptions options;
-    options.json = true;
-    for (auto _ : state) {
-        std::istringstream in(input);
-        const auto counts = gear::file::RunJsonLines(in, out, err, options);
-        benchmark::DoNotOptimize(counts);
-    }
-    state.SetItemsProcessed(state.iterations() * lines);
+    RunBatch(state, input, lines);
 }
 BENCHMARK(BM_BatchJsonLinesVaried)->Arg(1000)->Unit(benchmark::kMillisecond);
 
