@@ -490,8 +490,8 @@ void NameFailure(FileCalculation& result) {
     result.field = result.CalculatedPair::Field();
 }
 
-template <typename File> FileCalculation CalculateFile(File&& file, ReportLines lines) {
-    FileCalculation result{CalculatePair(std::forward<File>(file), lines), {}, {}};
+FileCalculation CalculateFile(const CalcFile& file, ReportLines lines) {
+    FileCalculation result{CalculatePair(file, lines), {}, {}};
     NameFailure(result);
     return result;
 }
@@ -650,10 +650,6 @@ FileCalculation Calculate(const CalcFile& file) {
 
 FileCalculation CalculateWithoutReport(const CalcFile& file) {
     return CalculateFile(file, ReportLines::Left);
-}
-
-FileCalculation CalculateWithoutReport(CalcFile&& file) {
-    return CalculateFile(std::move(file), ReportLines::Left);
 }
 
 void CalculateWithoutReportIn(FileCalculation& result) {

@@ -127,8 +127,6 @@ FileCalculation Calculate(const CalcFile& file);
 // The same without the report's lines, for the batch, which composes them
 // from the store straight into its output.
 FileCalculation CalculateWithoutReport(const CalcFile& file);
-// The same with `file` moved into the result's `typed` rather than copied.
-FileCalculation CalculateWithoutReport(CalcFile&& file);
 // The same of `result.typed` in place, the rest of `result` as constructed.
 void CalculateWithoutReportIn(FileCalculation& result);
 

@@ -76,14 +76,7 @@ void CalculatePairIn(CalculatedPair& pair, ReportLines lines) {
         pair.notices = RaisedWidthNotices(pair.record.input, pair.calc.store, pair.typed.separator);
 }
 
-CalculatedPair CalculatePair(const entries::TypedEntries& typed, ReportLines lines) {
-    CalculatedPair pair;
-    pair.typed = typed;
-    CalculatePairIn(pair, lines);
-    return pair;
-}
-
-CalculatedPair CalculatePair(entries::TypedEntries&& typed, ReportLines lines) {
+CalculatedPair CalculatePair(entries::TypedEntries typed, ReportLines lines) {
     CalculatedPair pair;
     pair.typed = std::move(typed);
     CalculatePairIn(pair, lines);

@@ -74,11 +74,8 @@ enum class ReportLines { Composed, Left };
 // the input record by entries::ReadInput, then the calculation continued from
 // the basic geometry it checked. An engine error outside a calculating step
 // is a refusal of the calculation too: the caller always gets a value.
-CalculatedPair CalculatePair(const entries::TypedEntries& typed,
-                             ReportLines lines = ReportLines::Composed);
-// The same with the entries moved into the value rather than copied: the
-// batch's entries are some forty strings a pair.
-CalculatedPair CalculatePair(entries::TypedEntries&& typed,
+// The entries are taken by value: a caller that gives them up moves them in.
+CalculatedPair CalculatePair(entries::TypedEntries typed,
                              ReportLines lines = ReportLines::Composed);
 // The same of `pair.typed` in place, the rest of `pair` as constructed: for
 // the batch, which reads the entries into the value that calculates them.
